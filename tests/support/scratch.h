@@ -1,0 +1,39 @@
+// Test support shared by both builds: scratch directories and file access
+// through the same Win32 calls the program makes (kernel32 under Wine, the
+// stand-in layer natively).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+namespace testing_support {
+
+// A fresh, empty directory (Windows path, no trailing backslash), removed
+// with everything in it when the object goes.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+void RemoveTree(const std::string& path);
+
+bool Exists(const std::string& path);
+bool IsDirectory(const std::string& path);
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// A path of the build machine as this program sees it ("Z:\..." under Wine).
+std::string HostPath(const std::string& unixPath);
+
+}  // namespace testing_support
