@@ -7,6 +7,7 @@
 #include "app/form_ids.h"
 #include "app/install_progress.h"
 #include "app/installer_state.h"
+#include "app/patch_files.h"
 #include "assets/constant_pool.h"
 #include "button_skin/visual_style.h"
 #include "form/engine/busy_window.h"
@@ -26,12 +27,6 @@ using pool::Text;
 constexpr UINT kExclamation = MB_ICONEXCLAMATION;  // 48
 constexpr UINT kInformation = MB_ICONINFORMATION;  // 64
 constexpr UINT kError = MB_ICONHAND;               // 16
-// The install and the uninstall each wait twice on their way: after making
-// the video folder and after the extraction, after removing the game
-// executable and after the movie. Nothing on disk needs the waits; they are
-// the pace at which the installer has always gone through its steps, which
-// players watch, and the window stays alive through them.
-constexpr int kPauseMilliseconds = 3000;
 
 std::string RunPath(Text constant) { return GetRunDirectory() + PoolText(constant); }
 
@@ -49,16 +44,41 @@ std::uint64_t PayloadBytes() {
   return std::uint64_t{PoolBytes(pool::Bytes::PayloadGameExe).size} + PoolBytes(pool::Bytes::PayloadPatchDll).size;
 }
 
+// The first line of the message for a failure, by what the player can do.
+Text FailureMessage(FileFailure failure) {
+  switch (failure) {
+    case FileFailure::kBadArchive: return Text::BadArchiveMessage;
+    case FileFailure::kNoSpace: return Text::NoSpaceMessage;
+    case FileFailure::kHeld: return Text::FileHeldMessage;
+    case FileFailure::kAccessDenied: return Text::AccessDeniedMessage;
+    default: return Text::InstallFailedMessage;
+  }
+}
+
+// message, then whether the game folder was left as it was, or what in it
+// could not be put back.
+void TellFailure(Text message, const PatchOutcome& outcome) {
+  std::string text = PoolText(message);
+  if (outcome.notRestored.empty()) {
+    text += PoolText(Text::UnchangedNote);
+  } else {
+    text += PoolText(Text::NotRestoredNote);
+    for (const std::string& path : outcome.notRestored) text += "\r\n" + path;
+  }
+  ShowMessageBox(MessageValue::FromText(std::move(text)), kError, PoolText(Text::ErrorCaption));
+}
+
+// The ZIP unit of the start window unpacks the archive, raising its progress
+// event as it goes.
+int ExtractWithZipUnit(const void* keepAlive, const std::string& archive, const std::string& destination,
+                       FileTransaction& transaction) {
+  return ExtractArchive(GetUnitObject(form_ids::kStartWindow, form_ids::kZipUnit), archive, destination,
+                        static_cast<const KeepAlive*>(keepAlive), &transaction);
+}
+
 void RejectAndEnd(Text message) {
   Tell(message, kExclamation, Text::NotFoundCaption);
   DestroyUnit(UnitReference{form_ids::kStartWindow, form_ids::kWindowUnit, form_ids::kWindowType});
-}
-
-// Deletes a file that a look-up found; a name that was not found is tried
-// too (it names a directory and fails harmlessly) but is no failure.
-bool RemoveFound(const std::string& directory, const std::string& found) {
-  bool removed = RemoveFile(directory + found);
-  return removed || found.empty();
 }
 
 // The program's routines take no arguments and give no reply.
@@ -101,25 +121,20 @@ void OnInstallClicked() {
   InstallerState& state = Installer();
   SetButtonsDisabled(true);
   InstallProgress progress(PayloadBytes());
-  MakeDirectory(RunPath(Text::VideoDirectory));
-  Delay(kPauseMilliseconds, progress.keepAlive());
-  int extracted = ExtractArchive(GetUnitObject(form_ids::kStartWindow, form_ids::kZipUnit), state.foundArchive,
-                                 RunPath(Text::Backslash), progress.keepAlive());
-  Delay(kPauseMilliseconds, progress.keepAlive());
-  state.foundRemovable = FindMatchingFile(RunPath(Text::StalePatchPath), search);
-  RemoveFile(state.foundRemovable);
-  bool gameWritten =
-      WriteBytesToFile(RunPath(Text::GameExePath), {PoolBytes(pool::Bytes::PayloadGameExe)}, progress.keepAlive());
-  bool patchWritten =
-      WriteBytesToFile(RunPath(Text::PatchDllPath), {PoolBytes(pool::Bytes::PayloadPatchDll)}, progress.keepAlive());
+  const PatchOutcome outcome =
+      InstallPatchFiles(GetRunDirectory(), state, search,
+                        PatchExtraction{&ExtractWithZipUnit, progress.keepAlive()},
+                        progress.keepAlive());
   progress.Finish();
   // Only a complete installation is called a success and gets its shortcut.
-  if (extracted == kExtractCompleted && gameWritten && patchWritten) {
+  if (outcome.done()) {
     Tell(Text::InstalledMessage, kInformation, Text::InstalledCaption);
-    CreateShortcut(GetSpecialDirectory(kDesktopDirectory) + PoolText(Text::ShortcutName), RunPath(Text::GameExePath),
-                   std::string(PoolText(Text::ShortcutDescription)), std::nullopt, RunPath(Text::Backslash));
+    if (!CreateShortcut(GetSpecialDirectory(kDesktopDirectory) + PoolText(Text::ShortcutName),
+                        RunPath(Text::GameExePath), std::string(PoolText(Text::ShortcutDescription)), std::nullopt,
+                        RunPath(Text::Backslash)))
+      Tell(Text::ShortcutFailedMessage, kInformation, Text::HintCaption);
   } else {
-    Tell(Text::InstallFailedMessage, kError, Text::ErrorCaption);
+    TellFailure(FailureMessage(outcome.failure), outcome);
   }
   SetButtonsDisabled(false);
   CloseFileSearch(search);
@@ -130,24 +145,15 @@ void OnUninstallClicked() {
   InstallerState& state = Installer();
   SetButtonsDisabled(true);
   BusyWindow busy(form_ids::kStartWindow);
-  state.foundPatchDll = FindMatchingFile(RunPath(Text::PatchDllPath), search);
-  state.foundGameExe = FindMatchingFile(RunPath(Text::GameExePath), search);
-  state.foundRemovable = FindMatchingFile(RunPath(Text::MoviePath), search);
-  if (state.foundGameExe.empty()) {
+  // A file that is still there (the game running, access denied) keeps the
+  // others where they are, and the player is told so.
+  const std::optional<PatchOutcome> outcome = RemovePatchFiles(GetRunDirectory(), state, search, busy.keepAlive());
+  if (!outcome)
     Tell(Text::NotInstalledMessage, kInformation, Text::ErrorCaption);
-  } else {
-    bool removed = RemoveFound(RunPath(Text::Backslash), state.foundGameExe);
-    Delay(kPauseMilliseconds, busy.keepAlive());
-    removed &= RemoveFound(RunPath(Text::VideoDirectoryJoint), state.foundRemovable);
-    Delay(kPauseMilliseconds, busy.keepAlive());
-    removed &= RemoveFound(RunPath(Text::Backslash), state.foundPatchDll);
-    // A file that is still there (the game running, access denied) must not
-    // be reported as uninstalled.
-    if (removed)
-      Tell(Text::UninstalledMessage, kInformation, Text::UninstalledCaption);
-    else
-      Tell(Text::UninstallFailedMessage, kError, Text::ErrorCaption);
-  }
+  else if (outcome->done())
+    Tell(Text::UninstalledMessage, kInformation, Text::UninstalledCaption);
+  else
+    TellFailure(Text::UninstallFailedMessage, *outcome);
   SetButtonsDisabled(false);
   CloseFileSearch(search);
 }

@@ -1,10 +1,7 @@
-// Where a file's bytes go until they are known to be complete and correct
-// (an archive entry, a payload). When nothing is at the target yet they go
-// straight into a new file there; otherwise into a temporary file beside it,
-// which takes the target's place only on Commit. What is not committed is
-// removed again, so a failed write (a full disk, the game holding the file)
-// leaves no partial file, and a file that was at the target before (the
-// game's own data, say) stays exactly as it was.
+// One file of a FileTransaction, written until it is complete. Where nothing
+// is at the target yet its bytes go straight into a new file there;
+// otherwise into a temporary file beside it, which takes the target's place
+// only when the transaction commits. What is not finished is removed again.
 //
 // A new target costs one create, the writes, one call for times and
 // attributes and one close: under Wine every further file-system call per
@@ -15,33 +12,35 @@
 
 #include <windows.h>
 
+#include "host/file_transaction.h"
 #include "host/handle_owners.h"
 
 class FileOutput {
  public:
-  FileOutput() = default;
+  explicit FileOutput(FileTransaction& transaction) : transaction_(transaction) {}
   FileOutput(const FileOutput&) = delete;
   FileOutput& operator=(const FileOutput&) = delete;
   ~FileOutput();
 
-  // False when neither the target nor a temporary file beside it can be
-  // created (directory missing, name refused, access denied).
+  // False, with the transaction failed, when neither the target nor a
+  // temporary file beside it can be created (directory missing, name
+  // refused, access denied).
   bool Open(const std::string& target);
+  // False, with the transaction failed, when the bytes were not all written.
   bool Write(const char* bytes, DWORD size);
   // Gives the file its times (zero ones are left as they are) and normal
   // attributes, through the open handle.
   void RestoreTimes(const FILETIME& creation, const FILETIME& access, const FILETIME& modification);
-  // Closes the file and puts it in place; false (and nothing changed at the
-  // target) when that fails.
-  bool Commit();
+  // The file is complete: closes it and hands it to the transaction.
+  bool Finish();
 
  private:
   bool OpenBeside();
-  bool ReplaceTarget();
 
+  FileTransaction& transaction_;
   std::string target_;
   // The target itself, or the temporary file beside it.
   std::string written_;
   FileHandle file_;
-  bool committed_ = false;
+  bool finished_ = false;
 };

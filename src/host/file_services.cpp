@@ -86,14 +86,22 @@ bool RemoveFile(const std::string& path) { return platform_files::Delete(path); 
 
 bool WriteBytesToFile(const std::string& path, std::initializer_list<ByteSetView> data,
                       const KeepAlive* keepAlive) {
-  if (path.empty()) return false;
+  FileTransaction transaction;
+  return WriteBytesToFile(path, data, transaction, keepAlive) && transaction.Commit();
+}
+
+bool WriteBytesToFile(const std::string& path, std::initializer_list<ByteSetView> data, FileTransaction& transaction,
+                      const KeepAlive* keepAlive) {
   // A read-only file is not overwritten, nor is a directory replaced.
-  DWORD existing = platform_files::Attributes(path);
-  if (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
+  DWORD existing = path.empty() ? INVALID_FILE_ATTRIBUTES : platform_files::Attributes(path);
+  if (path.empty() ||
+      (existing != INVALID_FILE_ATTRIBUTES && (existing & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))) {
+    transaction.Fail(FileFailure::kOther);
     return false;
+  }
   // Truncating first would leave a cut file (a game that no longer starts)
   // wherever the disk fills or the game holds its file.
-  FileOutput output;
+  FileOutput output(transaction);
   if (!output.Open(path)) return false;
   for (const ByteSetView& part : data) {
     const auto* bytes = reinterpret_cast<const char*>(part.bytes);
@@ -104,7 +112,7 @@ bool WriteBytesToFile(const std::string& path, std::initializer_list<ByteSetView
       AdvanceBytes(keepAlive, piece);
     }
   }
-  return output.Commit();
+  return output.Finish();
 }
 
 void Delay(int milliseconds, const KeepAlive* keepAlive) {

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "host/byte_set.h"
+#include "host/file_transaction.h"
 #include "host/keep_alive.h"
 
 // One platform search, owned by the handler that opened it. Empty until a
@@ -54,8 +55,13 @@ bool RemoveFile(const std::string& path);
 // Writes each ByteSet, in order, into a new file that then takes path's
 // place; keepAlive, when given, hears of every piece written. False when that
 // fails, with path as it was and nothing of the new file left; false, too,
-// over a read-only file.
+// over a read-only file or a directory.
 bool WriteBytesToFile(const std::string& path, std::initializer_list<ByteSetView> data,
+                      const KeepAlive* keepAlive = nullptr);
+// The same as one change of transaction: the file is prepared, and takes
+// path's place when the transaction commits. False, with the transaction
+// failed, when it cannot be prepared.
+bool WriteBytesToFile(const std::string& path, std::initializer_list<ByteSetView> data, FileTransaction& transaction,
                       const KeepAlive* keepAlive = nullptr);
 
 // Blocks the calling thread, or waits through keepAlive when one is given; a

@@ -8,6 +8,8 @@ namespace platform_files {
 
 namespace {
 
+FileCalls calls = SystemFileCalls();
+
 // A path in UTF-16, or nothing (with the platform's error for a name it
 // cannot translate) when the GBK bytes are not valid.
 std::optional<std::wstring> WidePath(const std::string& path) {
@@ -26,33 +28,63 @@ void Take(const WIN32_FIND_DATAW& data, FoundEntry& entry) {
 HANDLE Open(const std::string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags) {
   std::optional<std::wstring> wide = WidePath(path);
   if (!wide) return INVALID_HANDLE_VALUE;
-  return CreateFileW(wide->c_str(), access, share, nullptr, disposition, flags, nullptr);
+  return calls.createFile(wide->c_str(), access, share, nullptr, disposition, flags, nullptr);
 }
 
 DWORD Attributes(const std::string& path) {
   std::optional<std::wstring> wide = WidePath(path);
-  return wide ? GetFileAttributesW(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
+  return wide ? calls.getFileAttributes(wide->c_str()) : INVALID_FILE_ATTRIBUTES;
 }
 
 bool SetAttributes(const std::string& path, DWORD attributes) {
   std::optional<std::wstring> wide = WidePath(path);
-  return wide && SetFileAttributesW(wide->c_str(), attributes) != FALSE;
+  return wide && calls.setFileAttributes(wide->c_str(), attributes) != FALSE;
 }
 
 bool NewDirectory(const std::string& path) {
   std::optional<std::wstring> wide = WidePath(path);
-  return wide && CreateDirectoryW(wide->c_str(), nullptr) != FALSE;
+  return wide && calls.createDirectory(wide->c_str(), nullptr) != FALSE;
+}
+
+bool RemoveEmptyDirectory(const std::string& path) {
+  std::optional<std::wstring> wide = WidePath(path);
+  return wide && calls.removeDirectory(wide->c_str()) != FALSE;
 }
 
 bool Delete(const std::string& path) {
   std::optional<std::wstring> wide = WidePath(path);
-  return wide && DeleteFileW(wide->c_str()) != FALSE;
+  return wide && calls.deleteFile(wide->c_str()) != FALSE;
+}
+
+bool Move(const std::string& from, const std::string& to) {
+  std::optional<std::wstring> wideFrom = WidePath(from);
+  std::optional<std::wstring> wideTo = wideFrom ? WidePath(to) : std::nullopt;
+  return wideTo && calls.moveFileEx(wideFrom->c_str(), wideTo->c_str(), 0) != FALSE;
 }
 
 bool MoveReplacing(const std::string& from, const std::string& to) {
   std::optional<std::wstring> wideFrom = WidePath(from);
   std::optional<std::wstring> wideTo = wideFrom ? WidePath(to) : std::nullopt;
-  return wideTo && MoveFileExW(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+  return wideTo && calls.moveFileEx(wideFrom->c_str(), wideTo->c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
+bool Write(HANDLE file, const void* bytes, DWORD size) {
+  DWORD written = 0;
+  if (!calls.writeFile(file, bytes, size, &written, nullptr)) return false;
+  // A short write with no error of its own is a full disk.
+  if (written != size) SetLastError(ERROR_DISK_FULL);
+  return written == size;
+}
+
+bool SetBasicInfo(HANDLE file, FILE_BASIC_INFO& info) {
+  return calls.setFileInformationByHandle(file, FileBasicInfo, &info, sizeof info) != FALSE;
+}
+
+std::optional<std::uint64_t> FreeBytes(const std::string& path) {
+  std::optional<std::wstring> wide = WidePath(path);
+  ULARGE_INTEGER available{};
+  if (!wide || !calls.getDiskFreeSpaceEx(wide->c_str(), &available, nullptr, nullptr)) return std::nullopt;
+  return available.QuadPart;
 }
 
 bool ChangeDirectory(const std::string& path) {
@@ -82,16 +114,29 @@ HANDLE FindFirst(const std::string& pattern, FoundEntry& entry) {
   std::optional<std::wstring> wide = WidePath(pattern);
   if (!wide) return INVALID_HANDLE_VALUE;
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW(wide->c_str(), &data);
+  HANDLE search = calls.findFirstFile(wide->c_str(), &data);
   if (search != INVALID_HANDLE_VALUE) Take(data, entry);
   return search;
 }
 
 bool FindNext(HANDLE search, FoundEntry& entry) {
   WIN32_FIND_DATAW data;
-  if (!FindNextFileW(search, &data)) return false;
+  if (!calls.findNextFile(search, &data)) return false;
   Take(data, entry);
   return true;
+}
+
+FileCalls SystemFileCalls() {
+  return FileCalls{&CreateFileW,       &WriteFile,        &SetFileInformationByHandle,
+                   &GetFileAttributesW, &SetFileAttributesW, &CreateDirectoryW,
+                   &RemoveDirectoryW,  &DeleteFileW,      &MoveFileExW,
+                   &FindFirstFileW,    &FindNextFileW,    &GetDiskFreeSpaceExW};
+}
+
+FileCalls SetFileCalls(FileCalls replacement) {
+  FileCalls previous = calls;
+  calls = replacement;
+  return previous;
 }
 
 }  // namespace platform_files

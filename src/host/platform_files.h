@@ -6,6 +6,7 @@
 // call fails instead (ERROR_NO_UNICODE_TRANSLATION), touching nothing.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,9 +23,20 @@ DWORD Attributes(const std::string& path);
 bool SetAttributes(const std::string& path, DWORD attributes);
 // CreateDirectoryW with default security: the last level only.
 bool NewDirectory(const std::string& path);
+// RemoveDirectoryW: an empty directory only.
+bool RemoveEmptyDirectory(const std::string& path);
 bool Delete(const std::string& path);
+// MoveFileExW without flags: false when something is at to already.
+bool Move(const std::string& from, const std::string& to);
 // MoveFileExW with MOVEFILE_REPLACE_EXISTING.
 bool MoveReplacing(const std::string& from, const std::string& to);
+// WriteFile of the whole of bytes; false when any of it was not written.
+bool Write(HANDLE file, const void* bytes, DWORD size);
+// SetFileInformationByHandle with a FILE_BASIC_INFO.
+bool SetBasicInfo(HANDLE file, FILE_BASIC_INFO& info);
+// GetDiskFreeSpaceExW: the bytes this process may still write on the volume
+// that holds path, or nothing when the platform does not say.
+std::optional<std::uint64_t> FreeBytes(const std::string& path);
 bool ChangeDirectory(const std::string& path);
 
 // The program's own full path; empty when it does not fit the platform's
@@ -47,5 +59,28 @@ struct FoundEntry {
 HANDLE FindFirst(const std::string& pattern, FoundEntry& entry);
 // FindNextFileW: false when no entry is left.
 bool FindNext(HANDLE search, FoundEntry& entry);
+
+// The kernel32 functions behind the calls above that look at or change the
+// disk. Tests put in their own, to fail any one of them as a full disk, a
+// held file or a refusal would, and to count them.
+struct FileCalls {
+  decltype(&CreateFileW) createFile;
+  decltype(&WriteFile) writeFile;
+  decltype(&SetFileInformationByHandle) setFileInformationByHandle;
+  decltype(&GetFileAttributesW) getFileAttributes;
+  decltype(&SetFileAttributesW) setFileAttributes;
+  decltype(&CreateDirectoryW) createDirectory;
+  decltype(&RemoveDirectoryW) removeDirectory;
+  decltype(&DeleteFileW) deleteFile;
+  decltype(&MoveFileExW) moveFileEx;
+  decltype(&FindFirstFileW) findFirstFile;
+  decltype(&FindNextFileW) findNextFile;
+  decltype(&GetDiskFreeSpaceExW) getDiskFreeSpaceEx;
+};
+
+// The platform's own functions.
+FileCalls SystemFileCalls();
+// Puts calls in place and gives back the ones it replaces.
+FileCalls SetFileCalls(FileCalls calls);
 
 }  // namespace platform_files

@@ -11,6 +11,7 @@
 #include <fnmatch.h>
 #include <iconv.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -140,7 +141,8 @@ DWORD ErrorFromErrno(int e) {
     case EROFS: return ERROR_ACCESS_DENIED;
     case EEXIST: return ERROR_ALREADY_EXISTS;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
-    case ENOSPC: return ERROR_DISK_FULL;
+    case ENOSPC:
+    case EDQUOT: return ERROR_DISK_FULL;
     case ENAMETOOLONG:
     case EINVAL: return ERROR_INVALID_PARAMETER;
     default: return ERROR_WRITE_FAULT;
@@ -514,11 +516,15 @@ BOOL FindClose(HANDLE search) {
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES) { return MakeDirectory(path); }
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES) { return MakeDirectory(path); }
 
-BOOL RemoveDirectoryA(LPCSTR path) {
+template <typename Char>
+BOOL RemoveEmptyDirectory(const Char* path) {
   std::string posix;
   if (!PosixPath(path, posix)) return FALSE;
   return rmdir(posix.c_str()) == 0 ? TRUE : FailErrno();
 }
+
+BOOL RemoveDirectoryA(LPCSTR path) { return RemoveEmptyDirectory(path); }
+BOOL RemoveDirectoryW(LPCWSTR path) { return RemoveEmptyDirectory(path); }
 
 BOOL DeleteFileA(LPCSTR path) { return Delete(path); }
 BOOL DeleteFileW(LPCWSTR path) { return Delete(path); }
@@ -528,6 +534,8 @@ BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags) {
   std::string target;
   if (!PosixPath(from, source) || !PosixPath(to, target)) return FALSE;
   struct stat st{};
+  // Renaming a file needs every opener of it to share deletion too.
+  if (lstat(source.c_str(), &st) == 0 && !MayRemove(st)) return Fail(ERROR_SHARING_VIOLATION);
   if (lstat(target.c_str(), &st) == 0) {
     if (!(flags & MOVEFILE_REPLACE_EXISTING)) return Fail(ERROR_ALREADY_EXISTS);
     // Windows refuses to replace a read-only file or a directory.
@@ -655,6 +663,19 @@ DWORD GetFileAttributesW(LPCWSTR path) { return Attributes(path); }
 
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes) { return SetAttributes(path, attributes); }
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes) { return SetAttributes(path, attributes); }
+
+BOOL GetDiskFreeSpaceExW(LPCWSTR path, PULARGE_INTEGER availableToCaller, PULARGE_INTEGER total,
+                         PULARGE_INTEGER free) {
+  std::string posix;
+  if (!PosixPath(path, posix)) return FALSE;
+  struct statvfs volume{};
+  if (statvfs(posix.c_str(), &volume) != 0) return FailErrno();
+  const std::uint64_t unit = volume.f_frsize;
+  if (availableToCaller) availableToCaller->QuadPart = unit * volume.f_bavail;
+  if (total) total->QuadPart = unit * volume.f_blocks;
+  if (free) free->QuadPart = unit * volume.f_bfree;
+  return TRUE;
+}
 
 BOOL DosDateTimeToFileTime(WORD date, WORD time, LPFILETIME result) {
   int year = 1980 + (date >> 9);

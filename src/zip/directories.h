@@ -1,5 +1,7 @@
-// Making the directories of a path, level by level. Both work on characters
-// of GBK: a 0x5C second byte is not a separator.
+// The directories of a path, level by level, asked of the extraction's
+// transaction, which makes them before the first file goes into them and
+// removes them again when it is undone. Both work on characters of GBK: a
+// 0x5C second byte is not a separator.
 #pragma once
 
 #include <functional>
@@ -7,11 +9,12 @@
 #include <string>
 #include <string_view>
 
-// Creates each missing level of path (with or without a trailing "\"), from
-// the first level on; levels that exist, such as the drive root or the
-// destination, are passed over. False when a level cannot be created; the
-// levels made before it stay.
-bool CreateDirectoryChain(const std::string& path);
+#include "host/file_transaction.h"
+
+// Asks for each missing level of path (with or without a trailing "\"), from
+// the first level on; levels that exist, such as the drive root, are passed
+// over.
+void CreateDirectoryChain(const std::string& path, FileTransaction& transaction);
 
 // The directories below one extraction's destination. Archives from
 // Explorer, Compress-Archive, jar tools and "zip -D" list no directory
@@ -20,16 +23,18 @@ bool CreateDirectoryChain(const std::string& path);
 // file-system call is a round trip to the server.
 class DestinationDirectories {
  public:
-  // root is the destination, which exists, ending in "\".
-  explicit DestinationDirectories(std::string root) : root_(std::move(root)) {}
+  // root is the destination, ending in "\".
+  DestinationDirectories(std::string root, FileTransaction& transaction)
+      : root_(std::move(root)), transaction_(transaction) {}
 
-  // Makes every missing level of relative (below the root, "\" separators,
-  // no trailing one; empty for the root itself). A level that is there
-  // already counts as made, even if a file is in its place: writing into it
-  // fails then. False when a level cannot be created.
-  bool Make(std::string_view relative);
+  // Asks for every level of relative (below the root, "\" separators, no
+  // trailing one; empty for the root itself). A level that is there already
+  // counts as made, even if a file is in its place: writing into it fails
+  // then.
+  void Make(std::string_view relative);
 
  private:
   std::string root_;
+  FileTransaction& transaction_;
   std::set<std::string, std::less<>> known_;
 };

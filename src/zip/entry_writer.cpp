@@ -13,19 +13,26 @@ constexpr std::size_t kChunkSize = 65536;
 
 EntryWriter::EntryWriter(const KeepAlive* keepAlive) : keepAlive_(keepAlive), chunk_(kChunkSize) {}
 
-EntryWriteResult EntryWriter::Write(ArchiveReader& reader, const ZipEntryInfo& entry, const EntryTarget& target) {
+EntryWriteResult EntryWriter::Write(ArchiveReader& reader, const ZipEntryInfo& entry, const EntryTarget& target,
+                                    FileTransaction& transaction) {
   // The data is opened first, so that an entry the reader refuses creates
   // nothing on disk.
-  if (reader.OpenEntryData(entry.index) != ReaderStatus::kOk) return EntryWriteResult::kBadData;
-  FileOutput output;
+  if (reader.OpenEntryData(entry.index) != ReaderStatus::kOk) {
+    transaction.Fail(FileFailure::kBadArchive);
+    return EntryWriteResult::kBadData;
+  }
+  FileOutput output(transaction);
   if (!output.Open(target.path())) return EntryWriteResult::kCannotCreate;
   for (;;) {
     std::size_t got = 0;
-    if (reader.ReadEntryData(chunk_, got) != ReaderStatus::kOk) return EntryWriteResult::kBadData;
+    if (reader.ReadEntryData(chunk_, got) != ReaderStatus::kOk) {
+      transaction.Fail(FileFailure::kBadArchive);
+      return EntryWriteResult::kBadData;
+    }
     if (got == 0) break;
     if (!output.Write(chunk_.data(), static_cast<DWORD>(got))) return EntryWriteResult::kCannotWrite;
     AdvanceBytes(keepAlive_, got);
   }
   output.RestoreTimes(entry.creationTime, entry.accessTime, entry.modificationTime);
-  return output.Commit() ? EntryWriteResult::kWritten : EntryWriteResult::kCannotPlace;
+  return output.Finish() ? EntryWriteResult::kWritten : EntryWriteResult::kCannotPlace;
 }

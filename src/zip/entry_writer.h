@@ -1,11 +1,13 @@
 // Writing the file entries of an archive to disk: the reader hands out an
 // entry's data, and it goes to the entry's checked target through a
-// FileOutput, so that only complete data with a matching CRC-32 ever takes
-// the target's place.
+// FileOutput of the extraction's transaction, so that only complete data with
+// a matching CRC-32 ever takes the target's place, and only when the
+// transaction commits.
 #pragma once
 
 #include <vector>
 
+#include "host/file_transaction.h"
 #include "host/keep_alive.h"
 #include "zip/archive_reader.h"
 #include "zip/entry_info.h"
@@ -21,7 +23,7 @@ enum class EntryWriteResult {
   kCannotCreate,
   // A write failed (a full disk).
   kCannotWrite,
-  // The complete file could not be closed or put in the target's place.
+  // The complete file could not be closed.
   kCannotPlace,
 };
 
@@ -31,11 +33,13 @@ class EntryWriter {
   // keepAlive, when given, hears of every chunk written.
   explicit EntryWriter(const KeepAlive* keepAlive);
 
-  // Writes file entry entry.index of reader to target, with the entry's
-  // times and normal attributes. Nothing is left at the target unless the
-  // data was complete and verified; a file that was there before stays as it
-  // was on any failure.
-  EntryWriteResult Write(ArchiveReader& reader, const ZipEntryInfo& entry, const EntryTarget& target);
+  // Prepares file entry entry.index of reader for target in transaction,
+  // with the entry's times and normal attributes. Nothing is left of it
+  // unless the data was complete and verified; a file that was there before
+  // stays as it was. Any failure fails the transaction, a damaged entry with
+  // FileFailure::kBadArchive.
+  EntryWriteResult Write(ArchiveReader& reader, const ZipEntryInfo& entry, const EntryTarget& target,
+                         FileTransaction& transaction);
 
  private:
   const KeepAlive* keepAlive_;

@@ -1,6 +1,7 @@
 #include "zip/extract.h"
 
 #include <memory>
+#include <vector>
 
 #include <windows.h>
 
@@ -24,10 +25,10 @@ class ExtractionState {
  public:
   explicit ExtractionState(ExtractProgress progress) : progress_(progress) {}
 
-  void SetTotal(std::int32_t total) { total_ = static_cast<std::uint64_t>(total); }
+  void SetTotal(std::size_t total) { total_ = total; }
 
   // After entry index; false when the reply asks to stop.
-  bool ReportEntry(std::int32_t index) { return Report(ProgressPercent(static_cast<std::uint64_t>(index), total_)); }
+  bool ReportEntry(std::size_t index) { return Report(ProgressPercent(index, total_)); }
 
   // The closing notification: every entry counted as done.
   void ReportEnd() { Report(ProgressPercent(total_, total_)); }
@@ -39,24 +40,46 @@ class ExtractionState {
   std::uint64_t total_ = 0;
 };
 
-// The entry loop; ExtractArchiveTo raises the closing notification for
-// every result but a cancel.
-int ExtractEntries(ArchiveReader& reader, const std::string& root, ExtractionState& state, bool& cancelled,
+// Where each entry goes, known of every entry before anything is written:
+// an archive that is damaged, encrypted or names a place it may not is
+// refused whole. The transaction learns the bytes the files will hold.
+bool PlanEntries(ArchiveReader& reader, const std::string& root, FileTransaction& transaction,
+                 std::vector<EntryTarget>& targets, const KeepAlive* keepAlive) {
+  if (!reader.HasArchive()) return false;
+  const std::int32_t listed = reader.EntryCount();
+  targets.resize(static_cast<std::size_t>(listed));
+  std::uint64_t fileBytes = 0;
+  ZipEntryInfo entry;
+  for (std::int32_t index = 0; index < listed; ++index) {
+    EntryTarget& target = targets[static_cast<std::size_t>(index)];
+    if (reader.ReadEntryInfo(index, entry) != ReaderStatus::kOk || entry.IsEncrypted() ||
+        ResolveEntryTarget(root, entry, target) != NameVerdict::kAccepted)
+      return false;
+    if (!target.IsDirectory()) fileBytes += entry.uncompressedSize;
+    AdvanceBytes(keepAlive, 0);
+  }
+  transaction.ExpectBytes(fileBytes);
+  ExpectBytes(keepAlive, fileBytes);
+  return true;
+}
+
+// The entry loop, over planned targets; ExtractArchiveTo raises the closing
+// notification for every result but a cancel.
+int ExtractEntries(ArchiveReader& reader, const std::string& root, const std::vector<EntryTarget>& targets,
+                   FileTransaction& transaction, ExtractionState& state, bool& cancelled,
                    const KeepAlive* keepAlive) {
-  const EntryCount count = CountEntries(reader, keepAlive);
-  const std::int32_t total = count.entries;
-  if (total < 0) return kExtractFailed;
-  state.SetTotal(total);
-  ExpectBytes(keepAlive, count.fileBytes);
-  DestinationDirectories directories(root);
+  state.SetTotal(targets.size());
+  DestinationDirectories directories(root, transaction);
   EntryWriter writer(keepAlive);
-  for (std::int32_t index = 0; index < total; ++index) {
+  for (std::size_t index = 0; index < targets.size(); ++index) {
+    const EntryTarget& target = targets[index];
     ZipEntryInfo entry;
-    if (reader.ReadEntryInfo(index, entry) != ReaderStatus::kOk) return kExtractFailed;
-    EntryTarget target;
-    if (ResolveEntryTarget(root, entry, target) != NameVerdict::kAccepted) return kExtractFailed;
-    if (!directories.Make(target.DirectoryBelowRoot())) return kExtractFailed;
-    if (!target.IsDirectory() && writer.Write(reader, entry, target) != EntryWriteResult::kWritten)
+    if (reader.ReadEntryInfo(static_cast<std::int32_t>(index), entry) != ReaderStatus::kOk) {
+      transaction.Fail(FileFailure::kBadArchive);
+      return kExtractFailed;
+    }
+    directories.Make(target.DirectoryBelowRoot());
+    if (!target.IsDirectory() && writer.Write(reader, entry, target, transaction) != EntryWriteResult::kWritten)
       return kExtractFailed;
     // A directory or an empty file writes nothing, and may still take a while.
     AdvanceBytes(keepAlive, 0);
@@ -65,9 +88,27 @@ int ExtractEntries(ArchiveReader& reader, const std::string& root, ExtractionSta
       return kExtractCompleted;
     }
   }
-  // The count stops at the first entry whose information cannot be read: an
-  // archive damaged there was extracted only in part, which is a failure.
-  return total == reader.EntryCount() ? kExtractCompleted : kExtractFailed;
+  return kExtractCompleted;
+}
+
+// Opens, checks and extracts an archive whose path exists into root, which
+// ends in "\"; fails the transaction with kBadArchive for an archive that
+// is refused before its entries are reached.
+int ExtractExisting(const std::string& archive, const std::string& root, FileTransaction& transaction,
+                    ExtractionState& state, bool& cancelled, const KeepAlive* keepAlive) {
+  ArchiveHead head = ReadArchiveHead(archive);
+  std::unique_ptr<ArchiveReader> reader;
+  if (head != ArchiveHead::kRefused) reader = ArchiveReader::OpenArchive(archive);
+  // Past leading data only the central directory vouches for an archive,
+  // and one that lists nothing is none.
+  std::vector<EntryTarget> targets;
+  if (!reader || (head != ArchiveHead::kLocalHeader && reader->EntryCount() == 0) ||
+      !PlanEntries(*reader, root, transaction, targets, keepAlive)) {
+    transaction.Fail(FileFailure::kBadArchive);
+    return kExtractFailed;
+  }
+  if (!transaction.CheckFreeSpace(root)) return kExtractFailed;
+  return ExtractEntries(*reader, root, targets, transaction, state, cancelled, keepAlive);
 }
 
 }  // namespace
@@ -90,41 +131,28 @@ ArchiveHead ReadArchiveHead(const std::string& path) {
   return value >= 1 ? ArchiveHead::kLocalHeader : ArchiveHead::kRefused;
 }
 
-EntryCount CountEntries(ArchiveReader& reader, const KeepAlive* keepAlive) {
-  EntryCount count;
-  if (!reader.HasArchive()) return count;
-  count.entries = 0;
-  ZipEntryInfo entry;
-  while (reader.ReadEntryInfo(count.entries, entry) == ReaderStatus::kOk) {
-    ++count.entries;
-    if (!entry.IsDirectory()) count.fileBytes += entry.uncompressedSize;
-    AdvanceBytes(keepAlive, 0);
-  }
-  return count;
-}
-
-int ExtractArchiveTo(const std::string& archive, const std::string& destination, ExtractProgress progress) {
+int ExtractArchiveTo(const std::string& archive, const std::string& destination, ExtractProgress progress,
+                     FileTransaction* shared) {
   if (archive.empty() || destination.empty()) return kExtractMissingInput;
+  FileTransaction own(progress.keepAlive);
+  FileTransaction& transaction = shared != nullptr ? *shared : own;
   ExtractionState state(progress);
-  // Declared first so that the archive closes after the closing notification.
-  std::unique_ptr<ArchiveReader> reader;
   int result = kExtractFailed;
   bool cancelled = false;
   std::string root = destination;
   if (!text::EndsWithBackslash(root)) root += '\\';
   if (!Exists(archive)) {
     result = kExtractMissingInput;
+    transaction.Fail(FileFailure::kBadArchive);
   } else if (!text::EndsWithBackslash(root)) {
     // The destination ends in a lead byte that took the appended "\" as its
     // second byte: names would be glued to its last component.
-  } else if (Exists(destination) || CreateDirectoryChain(destination)) {
-    ArchiveHead head = ReadArchiveHead(archive);
-    if (head != ArchiveHead::kRefused) reader = ArchiveReader::OpenArchive(archive);
-    // Past leading data only the central directory vouches for an archive,
-    // and one that lists nothing is none.
-    if (reader && (head == ArchiveHead::kLocalHeader || reader->EntryCount() > 0))
-      result = ExtractEntries(*reader, root, state, cancelled, progress.keepAlive);
+    transaction.Fail(FileFailure::kOther);
+  } else {
+    if (!Exists(destination)) CreateDirectoryChain(destination, transaction);
+    result = ExtractExisting(archive, root, transaction, state, cancelled, progress.keepAlive);
   }
+  if (shared == nullptr && !transaction.Commit() && result == kExtractCompleted) result = kExtractFailed;
   if (!cancelled) state.ReportEnd();
   return result;
 }

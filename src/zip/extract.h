@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "host/file_transaction.h"
 #include "host/keep_alive.h"
 
 class ArchiveReader;
@@ -24,15 +25,24 @@ struct ExtractProgress {
 // Results of ExtractArchiveTo.
 // Every entry was processed, or a progress reply cancelled.
 constexpr int kExtractCompleted = 1;
-// Something could not be extracted; entries before it stay.
+// Something could not be extracted; nothing was.
 constexpr int kExtractFailed = 0;
 // The archive or destination text is empty, or the archive does not exist.
 constexpr int kExtractMissingInput = -1;
 
 // Extracts archive (a path, absolute or relative to the current directory)
 // into destination (with or without a trailing "\"), creating the
-// destination when it does not exist.
-int ExtractArchiveTo(const std::string& archive, const std::string& destination, ExtractProgress progress);
+// destination when it does not exist. All or nothing: every entry's
+// information, name and target, the count against the central directory,
+// encryption and the room on the disk are checked before the first write,
+// and a failure after it leaves the destination as it was.
+//
+// With a transaction, the entries are only prepared in it, and take their
+// places when the caller commits it together with its own changes; a
+// failure fails the transaction, a damaged, unreadable or refused archive
+// with FileFailure::kBadArchive. Without one the extraction commits itself.
+int ExtractArchiveTo(const std::string& archive, const std::string& destination, ExtractProgress progress,
+                     FileTransaction* transaction = nullptr);
 
 // What the first 32 bytes of an archive file say.
 enum class ArchiveHead {
@@ -48,17 +58,6 @@ enum class ArchiveHead {
 };
 
 ArchiveHead ReadArchiveHead(const std::string& path);
-
-// What the counting pass finds.
-struct EntryCount {
-  // The leading entries whose information can be read, or -1 when the reader
-  // has no archive (its central directory was unreadable).
-  std::int32_t entries = -1;
-  // The bytes that the files among them hold.
-  std::uint64_t fileBytes = 0;
-};
-// keepAlive, when given, hears of every entry read.
-EntryCount CountEntries(ArchiveReader& reader, const KeepAlive* keepAlive = nullptr);
 
 // current ÷ total × 100, truncated; 100 when there is nothing to count.
 int ProgressPercent(std::uint64_t current, std::uint64_t total);

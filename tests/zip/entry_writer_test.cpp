@@ -19,28 +19,33 @@ using testing_support::ReadTree;
 using testing_support::ScratchDirectory;
 using testing_support::WriteWholeFile;
 
-// One file entry written over what the destination held before: the result,
-// and the whole destination afterwards.
+// One file entry written over what the destination held before, then
+// committed: the result, the transaction's failure, and the whole
+// destination afterwards.
 struct WriterCase {
   std::string title;
   Entry entry;
   // A file at the entry's target before, read-only.
   std::optional<std::string> before;
   EntryWriteResult result;
+  FileFailure failure;
   std::map<std::string, std::string> after;
 };
 
 TEST(EntryWriter, ResultsAndTheDiskAfterwards) {
   const std::string big = Compressible(200000);
   const std::vector<WriterCase> cases = {
-      {"new file", File("a.txt", big), std::nullopt, EntryWriteResult::kWritten, {{"a.txt", big}}},
-      {"replaces a read-only file", File("a.txt", "new", 0), "old", EntryWriteResult::kWritten, {{"a.txt", "new"}}},
+      {"new file", File("a.txt", big), std::nullopt, EntryWriteResult::kWritten, FileFailure::kNone, {{"a.txt", big}}},
+      {"replaces a read-only file", File("a.txt", "new", 0), "old", EntryWriteResult::kWritten, FileFailure::kNone,
+       {{"a.txt", "new"}}},
       {"CRC-32 mismatch", With(File("a.txt", big), Damage::kWrongCrc), "old", EntryWriteResult::kBadData,
-       {{"a.txt", "old"}}},
+       FileFailure::kBadArchive, {{"a.txt", "old"}}},
       {"stored data shorter than its size", With(File("a.txt", big, 0), Damage::kShortData), std::nullopt,
-       EntryWriteResult::kBadData, {}},
-      {"encrypted", Flagged(File("a.txt", "ciphertext", 0), kEncrypted), std::nullopt, EntryWriteResult::kBadData, {}},
-      {"directory missing", File("missing/a.txt", "a"), std::nullopt, EntryWriteResult::kCannotCreate, {}},
+       EntryWriteResult::kBadData, FileFailure::kBadArchive, {}},
+      {"encrypted", Flagged(File("a.txt", "ciphertext", 0), kEncrypted), std::nullopt, EntryWriteResult::kBadData,
+       FileFailure::kBadArchive, {}},
+      {"directory missing", File("missing/a.txt", "a"), std::nullopt, EntryWriteResult::kCannotCreate,
+       FileFailure::kOther, {}},
   };
   for (const WriterCase& c : cases) {
     SCOPED_TRACE(c.title);
@@ -59,7 +64,10 @@ TEST(EntryWriter, ResultsAndTheDiskAfterwards) {
     ASSERT_EQ(ResolveEntryTarget(destination.path() + "\\", info, target), NameVerdict::kAccepted);
 
     EntryWriter writer(nullptr);
-    EXPECT_EQ(writer.Write(*reader, info, target), c.result);
+    FileTransaction transaction;
+    EXPECT_EQ(writer.Write(*reader, info, target, transaction), c.result);
+    EXPECT_EQ(transaction.Commit(), c.result == EntryWriteResult::kWritten);
+    EXPECT_EQ(transaction.failure(), c.failure);
 
     std::map<std::string, DiskItem> tree = ReadTree(destination.path());
     std::map<std::string, std::string> files;

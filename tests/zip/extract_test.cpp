@@ -62,11 +62,15 @@ struct ExtractionCase {
   std::string leadingData = {};
 };
 
-// Two entries where the second must end the extraction with nothing of it
-// written: the first stays.
+// Two entries where the second is refused before anything is written.
+ExtractionCase SecondEntryRefused(std::string title, Entry second) {
+  return ExtractionCase{std::move(title), {File("first.txt", "1"), std::move(second)}, kExtractFailed, {}, {100}};
+}
+
+// Two entries where the second fails once the first is prepared: nothing of
+// either stays.
 ExtractionCase SecondEntryFails(std::string title, Entry second) {
-  return ExtractionCase{std::move(title), {File("first.txt", "1"), std::move(second)}, kExtractFailed,
-                        {Content("first.txt", "1")}, {0, 100}};
+  return ExtractionCase{std::move(title), {File("first.txt", "1"), std::move(second)}, kExtractFailed, {}, {0, 100}};
 }
 
 std::vector<ExtractionCase> Cases() {
@@ -124,23 +128,23 @@ std::vector<ExtractionCase> Cases() {
         {"hidden.txt", "old", FILE_ATTRIBUTE_HIDDEN},
         {"system.txt", "old", FILE_ATTRIBUTE_SYSTEM},
         {"plain.txt", "old and longer than the new contents", FILE_ATTRIBUTE_NORMAL}}},
-      {"a failed entry leaves the file that was at its target as it was",
+      {"a failed entry leaves every target as it was",
        {File("data.xp3", "patched"), With(File("keep.xp3", "patched"), Damage::kWrongCrc)},
        kExtractFailed,
-       {Content("data.xp3", "patched"), Expected{"keep.xp3", "original", std::nullopt, std::nullopt, FILE_ATTRIBUTE_READONLY}},
+       {Expected{"keep.xp3", "original", std::nullopt, std::nullopt, FILE_ATTRIBUTE_READONLY}},
        {0, 100},
        {{"keep.xp3", "original", FILE_ATTRIBUTE_READONLY}}},
       {"a directory where a file entry goes stays a directory",
        {File("first.txt", "1"), File("taken", "x")},
        kExtractFailed,
-       {Content("first.txt", "1"), Dir("taken")},
-       {0, 100},
+       {Dir("taken")},
+       {0, 50, 100},
        {{"taken", std::nullopt}}},
-      {"corrupt local header at entry 2: earlier entries stay, later ones are not touched",
+      {"corrupt local header at entry 2: nothing is written",
        {File("e0.txt", "0"), File("e1.txt", "1"), With(File("e2.txt", "2"), Damage::kLocalSignature), File("e3.txt", "3")},
        kExtractFailed,
-       {Content("e0.txt", "0"), Content("e1.txt", "1")},
-       {0, 50, 100}},
+       {},
+       {100}},
       {"truncated archive",
        {File("a.txt", "a"), File("b.txt", "b")},
        kExtractFailed,
@@ -200,26 +204,26 @@ std::vector<ExtractionCase> Cases() {
        {Content("\xCB\xB5\xC3\xF7.txt", "u"), Content("fallback2.txt", "s")},
        {0, 50, 100}},
       SecondEntryFails("a file where a directory level is needed", File("first.txt/b.txt", "b")),
-      SecondEntryFails("local header names another method", With(File("b.txt", "b"), Damage::kLocalMethod)),
-      SecondEntryFails("method neither stored nor deflated", File("b.bz2", "b", 12)),
-      SecondEntryFails("local extra field beyond the end", With(File("b.txt", "b"), Damage::kLocalExtraBeyondEnd)),
+      SecondEntryRefused("local header names another method", With(File("b.txt", "b"), Damage::kLocalMethod)),
+      SecondEntryRefused("method neither stored nor deflated", File("b.bz2", "b", 12)),
+      SecondEntryRefused("local extra field beyond the end", With(File("b.txt", "b"), Damage::kLocalExtraBeyondEnd)),
       SecondEntryFails("inflate error", With(File("b.bin", big), Damage::kBrokenDeflate)),
       SecondEntryFails("CRC-32 mismatch, deflated", With(File("b.bin", big), Damage::kWrongCrc)),
       SecondEntryFails("CRC-32 mismatch, stored", With(File("b.bin", noise, 0), Damage::kWrongCrc)),
       SecondEntryFails("stored data shorter than its size", With(File("b.bin", noise, 0), Damage::kShortData)),
-      SecondEntryFails("encrypted entry", Flagged(File("b.txt", "ciphertext", 0), kEncrypted)),
-      SecondEntryFails("UTF-8 name the code page lacks", Flagged(File("\xF0\x9F\x98\x80.txt", "e"), kUtf8Name)),
+      SecondEntryRefused("encrypted entry", Flagged(File("b.txt", "ciphertext", 0), kEncrypted)),
+      SecondEntryRefused("UTF-8 name the code page lacks", Flagged(File("\xF0\x9F\x98\x80.txt", "e"), kUtf8Name)),
       // Best fit would write "a.txt".
-      SecondEntryFails("UTF-8 name that best fit would turn into ASCII", Flagged(File("\xC3\xA2.txt", "e"), kUtf8Name)),
-      SecondEntryFails("invalid UTF-8 name", Flagged(File("\xC3\x28.txt", "e"), kUtf8Name)),
+      SecondEntryRefused("UTF-8 name that best fit would turn into ASCII", Flagged(File("\xC3\xA2.txt", "e"), kUtf8Name)),
+      SecondEntryRefused("invalid UTF-8 name", Flagged(File("\xC3\x28.txt", "e"), kUtf8Name)),
   };
   for (const char* hostile : {"../escaped.txt", "..\\escaped.txt", "sub/../../escaped.txt", "a\\..\\..\\escaped.txt",
                               "./../escaped.txt", ". ./escaped.txt",
                               "/rooted.txt", "\\rooted.txt", "C:drive.txt", "C:\\drive.txt", "first.txt:stream",
                               "NUL", "sub/con.txt", "Com1.log", "aux .txt", "star*.txt", "bar|.txt", "tab\t.txt"}) {
-    cases.push_back(SecondEntryFails(std::string("hostile name ") + hostile, File(hostile, "evil")));
+    cases.push_back(SecondEntryRefused(std::string("hostile name ") + hostile, File(hostile, "evil")));
   }
-  cases.push_back(SecondEntryFails("hostile directory name", Directory("../escaped/")));
+  cases.push_back(SecondEntryRefused("hostile directory name", Directory("../escaped/")));
   return cases;
 }
 
@@ -241,7 +245,9 @@ void WriteArchive(const std::string& path, const std::vector<Entry>& entries, st
   WriteWholeFile(path, leadingData + bytes);
 }
 
-void ExpectTree(const std::string& root, const std::vector<Expected>& expected) {
+// The destination is there after a completed extraction, or when it was
+// there before; a failed one removes what it made.
+void ExpectTree(const std::string& root, const std::vector<Expected>& expected, bool destinationStays) {
   std::map<std::string, DiskItem> tree = ReadTree(root);
   std::map<std::string, const Expected*> wanted;
   for (const Expected& e : expected) wanted["outer/dest/" + e.path] = &e;
@@ -261,7 +267,7 @@ void ExpectTree(const std::string& root, const std::vector<Expected>& expected) 
     wanted.erase(found);
   }
   for (const auto& [path, e] : wanted) ADD_FAILURE() << "missing " << path;
-  EXPECT_TRUE(tree.count("outer/dest")) << "destination not created";
+  EXPECT_EQ(tree.count("outer/dest") == 1, destinationStays);
 }
 
 void PlaceExisting(const std::string& destination, const std::vector<Existing>& existing) {
@@ -288,7 +294,7 @@ TEST(ExtractArchive, FixtureTable) {
     Recorder recorder;
     EXPECT_EQ(ExtractArchiveTo(root / "dt.bin", root / "outer\\dest\\", ExtractProgress{&Record, &recorder}), c.result);
     EXPECT_EQ(recorder.percents, c.percents);
-    ExpectTree(root.path(), c.disk);
+    ExpectTree(root.path(), c.disk, c.result == kExtractCompleted || !c.existing.empty());
   }
 }
 
@@ -302,7 +308,7 @@ TEST(ExtractArchive, ProgressReplyCancelsAfterTheCurrentEntry) {
             kExtractCompleted);
   // No closing notification after a cancel.
   EXPECT_EQ(recorder.percents, (std::vector<int>{0, 25}));
-  ExpectTree(root.path(), {Content("a", "a"), Content("b", "b")});
+  ExpectTree(root.path(), {Content("a", "a"), Content("b", "b")}, true);
 }
 
 TEST(ExtractArchive, TellsTheBytesAheadAndHearsOfEveryPieceOfWork) {
@@ -321,8 +327,9 @@ TEST(ExtractArchive, TellsTheBytesAheadAndHearsOfEveryPieceOfWork) {
   EXPECT_EQ(log.Written(), total);
   // Chunk by chunk, deflated and stored alike.
   EXPECT_EQ(log.WritingPieces(), (std::vector<std::uint64_t>{65536, 65536, 65536, 3392, 6, 65536, 4464}));
-  // Besides, once for every entry counted and every entry extracted.
-  EXPECT_EQ(log.pieces.size() - log.WritingPieces().size(), 2 * 5u);
+  // Besides, once for every entry counted, every entry extracted and every
+  // file put in its place.
+  EXPECT_EQ(log.pieces.size() - log.WritingPieces().size(), 2 * 5u + 4);
   EXPECT_EQ(log.waits, std::vector<DWORD>{});
   EXPECT_TRUE(testing_support::ReadWholeFile(root / "dest\\movie.wmv") == movie);
 }

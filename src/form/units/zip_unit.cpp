@@ -86,7 +86,7 @@ const UnitTypeOperations kZipUnitOperations = {
 };
 
 int ExtractArchive(UnitObject& zipUnit, const std::string& archive, const std::string& destination,
-                   const KeepAlive* keepAlive) {
+                   const KeepAlive* keepAlive, FileTransaction* transaction) {
   ProgressSource source{zipUnit.hwnd, zipUnit.window, zipUnit.unit};
-  return ExtractArchiveTo(archive, destination, ExtractProgress{&ReportProgress, &source, keepAlive});
+  return ExtractArchiveTo(archive, destination, ExtractProgress{&ReportProgress, &source, keepAlive}, transaction);
 }

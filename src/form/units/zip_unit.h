@@ -14,5 +14,6 @@ extern const UnitTypeOperations kZipUnitOperations;
 // when the entry loop ended normally or was cancelled, kExtractFailed when
 // something could not be extracted, kExtractMissingInput for a missing
 // archive. keepAlive, when given, looks after the window the caller runs under.
+// With a transaction the entries are prepared in it and the caller commits.
 int ExtractArchive(UnitObject& zipUnit, const std::string& archive, const std::string& destination,
-                   const KeepAlive* keepAlive = nullptr);
+                   const KeepAlive* keepAlive = nullptr, FileTransaction* transaction = nullptr);

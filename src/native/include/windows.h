@@ -32,6 +32,7 @@ using HANDLE = void*;
 using HMODULE = void*;
 using LPBOOL = BOOL*;
 using LONGLONG = std::int64_t;
+using LPOVERLAPPED = void*;
 
 #define TRUE 1
 #define FALSE 0
@@ -54,6 +55,15 @@ union LARGE_INTEGER {
   } u;
   LONGLONG QuadPart;
 };
+
+union ULARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    DWORD HighPart;
+  } u;
+  std::uint64_t QuadPart;
+};
+using PULARGE_INTEGER = ULARGE_INTEGER*;
 
 struct SYSTEMTIME {
   WORD wYear;
@@ -136,7 +146,10 @@ constexpr DWORD ERROR_PATH_NOT_FOUND = 3;
 constexpr DWORD ERROR_ACCESS_DENIED = 5;
 constexpr DWORD ERROR_INVALID_HANDLE = 6;
 constexpr DWORD ERROR_NO_MORE_FILES = 18;
+constexpr DWORD ERROR_WRITE_PROTECT = 19;
 constexpr DWORD ERROR_SHARING_VIOLATION = 32;
+constexpr DWORD ERROR_LOCK_VIOLATION = 33;
+constexpr DWORD ERROR_HANDLE_DISK_FULL = 39;
 constexpr DWORD ERROR_WRITE_FAULT = 29;
 constexpr DWORD ERROR_FILE_EXISTS = 80;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
@@ -172,6 +185,7 @@ BOOL FindClose(HANDLE search);
 BOOL CreateDirectoryA(LPCSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL CreateDirectoryW(LPCWSTR path, LPSECURITY_ATTRIBUTES security);
 BOOL RemoveDirectoryA(LPCSTR path);
+BOOL RemoveDirectoryW(LPCWSTR path);
 BOOL DeleteFileA(LPCSTR path);
 BOOL DeleteFileW(LPCWSTR path);
 BOOL MoveFileExW(LPCWSTR from, LPCWSTR to, DWORD flags);
@@ -192,6 +206,10 @@ DWORD GetFileAttributesA(LPCSTR path);
 DWORD GetFileAttributesW(LPCWSTR path);
 BOOL SetFileAttributesA(LPCSTR path, DWORD attributes);
 BOOL SetFileAttributesW(LPCWSTR path, DWORD attributes);
+// The file system's figures for the volume that holds path (statvfs): what
+// the caller may use, the whole size, and what is free to anyone.
+BOOL GetDiskFreeSpaceExW(LPCWSTR path, PULARGE_INTEGER availableToCaller, PULARGE_INTEGER total,
+                         PULARGE_INTEGER free);
 
 BOOL DosDateTimeToFileTime(WORD date, WORD time, LPFILETIME result);
 BOOL SystemTimeToFileTime(const SYSTEMTIME* time, LPFILETIME result);
