@@ -1,5 +1,6 @@
 // What the built installer carries: its icon, the hand pointer, the version
-// information, and no application manifest.
+// information, and a manifest that turns file virtualization off and changes
+// nothing of the look.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,18 +36,34 @@ class InstallerImage : public ::testing::Test {
     return value;
   }
 
+  std::string Manifest() {
+    HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
+    if (found == nullptr) return "<no manifest>";
+    const char* text = static_cast<const char*>(LockResource(LoadResource(module_, found)));
+    return std::string(text, SizeofResource(module_, found));
+  }
+
   std::string path_;
   HMODULE module_ = nullptr;
 };
 
-TEST_F(InstallerImage, CarriesItsIconPointerAndVersionAndNoManifest) {
+TEST_F(InstallerImage, CarriesItsIconPointerAndVersion) {
   EXPECT_NE(FindResourceA(module_, "DEFAULT_ICON", MAKEINTRESOURCEA(14)), nullptr);  // RT_GROUP_ICON
   EXPECT_NE(FindResourceA(module_, MAKEINTRESOURCEA(1032), MAKEINTRESOURCEA(12)), nullptr);  // RT_GROUP_CURSOR
-  EXPECT_EQ(FindResourceA(module_, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24)), nullptr);  // RT_MANIFEST
   EXPECT_EQ(VersionString(L"FileVersion"), L"1.0.0.0");
   EXPECT_EQ(VersionString(L"ProductVersion"), L"1.0.0.0");
   EXPECT_EQ(VersionString(L"FileDescription"), L"Tarnwick汉化组");
   EXPECT_EQ(VersionString(L"ProductName"), L"《Velmora》汉化1.0补丁安装与卸载器");
+}
+
+// A program with a requested execution level runs without virtualization;
+// a dependency (version 6 of the common controls) would restyle the window.
+TEST_F(InstallerImage, ItsManifestAsksToRunAsTheInvokerAndNothingMore) {
+  const std::string manifest = Manifest();
+  EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\" uiAccess=\"false\"/>"), std::string::npos)
+      << manifest;
+  EXPECT_EQ(manifest.find("dependency"), std::string::npos) << manifest;
+  EXPECT_EQ(manifest.find("Common-Controls"), std::string::npos) << manifest;
 }
 
 }  // namespace
