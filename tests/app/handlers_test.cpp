@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,11 +51,12 @@ std::string Box(const char* caption, const char* text, const char* rest) {
   return "box " + Gbk(caption) + "|" + Gbk(text) + rest;
 }
 
-// A failed install: the two pauses, then the failure message while the
-// buttons are off, and no shortcut.
-std::vector<std::string> InstallFailed() {
+// A failed install: the two pauses, then the failure message for its cause,
+// saying that the game folder is unchanged, while the buttons are off, and
+// no shortcut.
+std::vector<std::string> InstallFailed(const char* cause) {
   return {"delay 3000", "delay 3000",
-          Box("错误", "汉化安装失败，请确认补丁文件完整、游戏未在运行并且磁盘空间充足后重新安装",
+          Box("错误", (std::string(cause) + "\r\n\r\n游戏文件没有任何改动。").c_str(),
               " flags=0x2010 buttons=off shortcut=no")};
 }
 
@@ -114,8 +116,12 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
   CloseHandle(game);
   std::vector<std::string> expected = {
       "delay 3000", "delay 3000",
-      Box("错误", "部分汉化文件无法删除，请关闭游戏后重新卸载", " flags=0x2010 buttons=off shortcut=yes")};
+      Box("错误", "部分汉化文件无法删除，请关闭游戏后重新卸载\r\n\r\n游戏文件没有任何改动。",
+          " flags=0x2010 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
+  // None of the three went.
+  for (const char* kept : {"brivan_chs.exe", "KrkrUniversalPatch.dll", "video\\brivanop_chs.wmv"})
+    EXPECT_TRUE(Exists(Game(kept))) << kept;
 
   happened.clear();
   OnUninstallClicked();
@@ -137,7 +143,7 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
 TEST_F(Handlers, AFailedExtractionGetsNoSuccessAndNoShortcut) {
   WriteWholeFile(Game("dt.bin"), std::string("PK\x03\x04", 4) + std::string(60, '\x01'));
   OnInstallClicked();
-  EXPECT_EQ(happened, InstallFailed());
+  EXPECT_EQ(happened, InstallFailed("补丁文件已损坏或无法读取，请重新下载补丁后再安装。"));
   EXPECT_FALSE(Exists(installer_driver::DesktopShortcut()));
   WritePatchArchive();
 }
@@ -145,16 +151,28 @@ TEST_F(Handlers, AFailedExtractionGetsNoSuccessAndNoShortcut) {
 TEST_F(Handlers, ADirectoryWhereThePatchLibraryGoesFailsTheInstall) {
   DeleteFileA(Game("KrkrUniversalPatch.dll").c_str());
   ASSERT_TRUE(CreateDirectoryA(Game("KrkrUniversalPatch.dll").c_str(), nullptr));
+  const std::map<std::string, std::string> before = testing_support::FileContentsUnder(GetRunDirectory());
   OnInstallClicked();
-  EXPECT_EQ(happened, InstallFailed());
+  EXPECT_EQ(happened, InstallFailed("汉化安装失败，请确认补丁文件完整、游戏未在运行并且磁盘空间充足后重新安装"));
   EXPECT_FALSE(Exists(installer_driver::DesktopShortcut()));
   EXPECT_TRUE(testing_support::IsDirectory(Game("KrkrUniversalPatch.dll")));
-  // What was written before the failing step is whole.
-  ByteSetView payload = PoolBytes(pool::Bytes::PayloadGameExe);
-  std::string game(reinterpret_cast<const char*>(payload.bytes), payload.size);
-  EXPECT_TRUE(ReadWholeFile(Game("brivan_chs.exe")) == game);
-  EXPECT_EQ(testing_support::FilesUnder(Game("KrkrUniversalPatch.dll")), std::vector<std::string>{});
+  // Nothing of the install stays.
+  EXPECT_TRUE(testing_support::FileContentsUnder(GetRunDirectory()) == before);
   RemoveDirectoryA(Game("KrkrUniversalPatch.dll").c_str());
+}
+
+// The success is told first; a shortcut that cannot be made is told after it.
+TEST_F(Handlers, AShortcutThatCannotBeMadeIsToldAfterTheSuccess) {
+  ASSERT_TRUE(CreateDirectoryW(installer_driver::DesktopShortcut().c_str(), nullptr));
+  OnInstallClicked();
+  RemoveDirectoryW(installer_driver::DesktopShortcut().c_str());
+  const std::vector<std::string> expected = {
+      "delay 3000", "delay 3000",
+      Box("成功啦", "汉化安装成功，请运行桌面的快捷方式进入游戏", " flags=0x2040 buttons=off shortcut=yes"),
+      Box("提示", "无法在桌面创建快捷方式，请直接运行游戏目录中的 brivan_chs.exe。",
+          " flags=0x2040 buttons=off shortcut=yes")};
+  EXPECT_EQ(happened, expected);
+  EXPECT_TRUE(ButtonsEnabled());
 }
 
 }  // namespace

@@ -201,6 +201,12 @@ Installer::~Installer() {
   CloseHandle(process_.hThread);
 }
 
+void Installer::Kill() {
+  if (!started_) return;
+  TerminateProcess(process_.hProcess, 99);
+  WaitForSingleObject(process_.hProcess, 10000);
+}
+
 Box Installer::WaitForBox(DWORD timeoutMs) {
   Box box;
   for (DWORD waited = 0; waited < timeoutMs; waited += 50) {

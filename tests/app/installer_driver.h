@@ -56,6 +56,9 @@ class Installer {
   bool MainWindowVisible() const;
   // Exit status, or -2 when it did not end in time.
   long WaitForExit(DWORD timeoutMs = 20000);
+  // Ends the process at once, wherever it is, as a crash or the task
+  // manager would, and waits until it is gone.
+  void Kill();
 
  private:
   bool started_ = false;

@@ -167,8 +167,10 @@ TEST_F(InstallerEndToEnd, ADamagedArchiveIsReportedAndGetsNoShortcut) {
   std::string archive = ReadWholeFile(game_ / "dt.bin");
   archive[60] = static_cast<char>(archive[60] ^ 0x55);  // inside the first entry's data
   WriteWholeFile(game_ / "dt.bin", archive);
+  const FolderFiles before = FileContentsUnder(game_.path());
   Installer installer = Start();
-  ExpectInstallFails(installer);
+  ExpectInstallFails(installer, kBadArchive);
+  EXPECT_TRUE(FileContentsUnder(game_.path()) == before) << "the game folder changed";
 }
 
 // The installer as it ships, with payloads of the real sizes (35 MB and
@@ -250,12 +252,10 @@ TEST_F(InstallerEndToEnd, TheRunningGameKeepsItsExecutableAndTheInstallSaysSo) {
   const FolderFiles before = FileContentsUnder(game_.path());
 
   Installer installer = Start();
-  ExpectInstallFails(installer);
+  ExpectInstallFails(installer, kFileHeld);
 
   EXPECT_TRUE(ReadWholeFile(game_ / "brivan_chs.exe") == game) << "the running game's executable was replaced";
-  const FolderFiles intended = InstalledFiles(archive_, ReadWholeFile(HostPath(PAYLOAD_GAME_EXE_FILE)),
-                                              ReadWholeFile(HostPath(PAYLOAD_PATCH_DLL_FILE)));
-  EXPECT_EQ(CutLeftOrLost(before, FileContentsUnder(game_.path()), intended), std::vector<std::string>{});
+  EXPECT_TRUE(FileContentsUnder(game_.path()) == before) << "the game folder changed";
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The real installer in game folders where an install cannot complete: on a
 // disk that fills up during the extraction or during the payload writes, and
 // on a read-only file system (file systems that ctest mounts, drives V: and
-// R:). Each time the player is told that the install failed and gets no
-// shortcut, and every file is either as it was or whole as the install
-// writes it: nothing cut, nothing left over, nothing lost.
+// R:). Each time the player is told why the install failed and that the
+// game folder is unchanged, gets no shortcut, and the folder is as it was:
+// nothing cut, nothing left over, nothing lost.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -46,21 +46,20 @@ class InstallerFaults : public ::testing::Test {
     WriteWholeFile(folder + "\\KrkrUniversalPatch.dll", "the earlier patch library");
   }
 
-  // Installs in folder, started from there: the install fails.
-  void InstallFails(const std::string& folder) {
+  // Installs in folder, started from there: the install fails for cause,
+  // and the folder is as it was.
+  void InstallFails(const std::string& folder, const wchar_t* cause) {
+    const FolderFiles before = FileContentsUnder(folder);
     Installer installer(folder + "\\setup.exe", folder);
-    ExpectInstallFails(installer);
-  }
-
-  FolderFiles Intended(const std::vector<ArchiveEntry>& archive) {
-    return InstalledFiles(archive, ReadWholeFile(HostPath(PAYLOAD_GAME_EXE_FILE)),
-                          ReadWholeFile(HostPath(PAYLOAD_PATCH_DLL_FILE)));
+    ExpectInstallFails(installer, cause);
+    // Compared whole, but not printed: the payloads and the filler are large.
+    EXPECT_TRUE(FileContentsUnder(folder) == before) << "the game folder changed";
   }
 
   std::optional<FaultVolumes> volumes_;
 };
 
-TEST_F(InstallerFaults, TheDiskFillsDuringTheExtraction) {
+TEST_F(InstallerFaults, NoRoomForTheArchive) {
   ScratchDirectory game(volumes_->small);
   const std::vector<ArchiveEntry> archive = {{"video/brivanop_chs.wmv", "movie"},
                                              {"patch_chs.xp3", std::string(2 * 1024 * 1024, 'p')},
@@ -68,31 +67,18 @@ TEST_F(InstallerFaults, TheDiskFillsDuringTheExtraction) {
                                              {"data/scenario.txt", "script"}};
   MakeGameFolder(game.path(), archive);
   ASSERT_TRUE(testing_support::FillLeaving(game.path(), 512 * 1024));
-  const FolderFiles before = FileContentsUnder(game.path());
-
-  InstallFails(game.path());
-
-  const FolderFiles after = FileContentsUnder(game.path());
-  EXPECT_TRUE(after.at("patch_chs.xp3") == before.at("patch_chs.xp3")) << "the earlier patch data is cut or lost";
-  EXPECT_EQ(CutLeftOrLost(before, after, Intended(archive)), std::vector<std::string>{});
+  InstallFails(game.path(), kNoSpace);
 }
 
-TEST_F(InstallerFaults, TheDiskFillsDuringThePayloadWrites) {
+TEST_F(InstallerFaults, NoRoomForThePayloads) {
   ScratchDirectory game(volumes_->small);
   const std::vector<ArchiveEntry> archive = {{"video/brivanop_chs.wmv", "movie"},
                                              {"data/", "", true},
                                              {"data/scenario.txt", "script"}};
   MakeGameFolder(game.path(), archive);
-  // Room for the two small entries, not for a payload beside the old file.
+  // Room for the two small entries, not for the payloads beside the old files.
   ASSERT_TRUE(testing_support::FillLeaving(game.path(), 16 * 1024));
-  const FolderFiles before = FileContentsUnder(game.path());
-
-  InstallFails(game.path());
-
-  const FolderFiles after = FileContentsUnder(game.path());
-  EXPECT_EQ(after.at("data\\scenario.txt"), "script") << "the extraction should have fitted";
-  EXPECT_TRUE(after.at("brivan_chs.exe") == before.at("brivan_chs.exe")) << "the earlier game is cut or lost";
-  EXPECT_EQ(CutLeftOrLost(before, after, Intended(archive)), std::vector<std::string>{});
+  InstallFails(game.path(), kNoSpace);
 }
 
 TEST_F(InstallerFaults, AReadOnlyGameFolderLosesNothing) {
@@ -100,11 +86,7 @@ TEST_F(InstallerFaults, AReadOnlyGameFolderLosesNothing) {
   const std::vector<ArchiveEntry> archive = {{"video/brivanop_chs.wmv", "movie"}, {"patch_chs.xp3", "new data"}};
   MakeGameFolder(source.path(), archive);
   std::string game = volumes_->readOnly + source.path().substr(volumes_->readOnlySource.size());
-  const FolderFiles before = FileContentsUnder(game);
-
-  InstallFails(game);
-
-  EXPECT_TRUE(FileContentsUnder(game) == before) << "the read-only game folder changed";
+  InstallFails(game, kAccessDenied);
 }
 
 }  // namespace

@@ -1,0 +1,250 @@
+// The real installer in a game folder that holds the game's own files, an
+// earlier localisation and the stale patch.xp3, where an install or an
+// uninstall cannot complete: a damaged, refused or encrypted entry in the
+// middle of the archive, the game holding its executable or patch.xp3, the
+// patch library held during an uninstall, a run killed in the middle of the
+// extraction. Each time the folder is left as it was (names, bytes,
+// modification times, attributes), the player is told why, and once the
+// cause is gone a second run completes and leaves no temporary name behind.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "install_failure.h"
+#include "installer_driver.h"
+#include "support/disk_tree.h"
+#include "support/scratch.h"
+#include "zip_fixture.h"
+
+namespace {
+
+using testing_support::HostPath;
+using testing_support::ReadTree;
+using testing_support::ReadWholeFile;
+using testing_support::ScratchDirectory;
+using testing_support::WriteWholeFile;
+using namespace installer_driver;
+using zip_fixture::Entry;
+
+// Files by path, with what the player could tell apart: bytes (long ones by
+// size and hash), modification time and attributes; directories by name.
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot Snap(const std::string& folder) {
+  Snapshot snapshot;
+  for (const auto& [path, item] : ReadTree(folder)) {
+    if (item.directory) {
+      snapshot[path] = "<directory>";
+      continue;
+    }
+    const std::string bytes = item.contents.size() <= 64 ? item.contents
+                                                         : std::to_string(item.contents.size()) + " bytes #" +
+                                                               std::to_string(std::hash<std::string>{}(item.contents));
+    char facts[64];
+    std::snprintf(facts, sizeof facts, " modified=%lld attributes=%#lx", static_cast<long long>(item.modified),
+                  static_cast<unsigned long>(item.attributes));
+    snapshot[path] = bytes + facts;
+  }
+  return snapshot;
+}
+
+std::vector<std::string> TemporaryNames(const std::string& folder) {
+  std::vector<std::string> found;
+  for (const auto& [path, item] : ReadTree(folder))
+    if (path.substr(path.rfind('/') + 1).starts_with("~vz")) found.push_back(path);
+  return found;
+}
+
+// Forty entries, as a patch has many; the twentieth is given to the test.
+std::vector<Entry> FortyEntries(Entry twentieth) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 40; ++i) {
+    if (i == 19) {
+      entries.push_back(std::move(twentieth));
+      continue;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, i == 0 ? "patch_chs.xp3" : "data/part%d.ks", i);
+    entries.push_back(zip_fixture::File(name, zip_fixture::Compressible(3000 + static_cast<std::size_t>(i))));
+  }
+  entries.push_back(zip_fixture::File("video/brivanop_chs.wmv", "the localised movie"));
+  return entries;
+}
+
+std::vector<Entry> SoundArchive() { return FortyEntries(zip_fixture::File("data/part19.ks", "part 19")); }
+
+class InstallerAllOrNothing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DeleteFileW(DesktopShortcut().c_str());
+    ASSERT_TRUE(CopyFileA(HostPath(INSTALLER_EXE).c_str(), (game_ / "setup.exe").c_str(), FALSE));
+    const std::pair<const char*, const char*> files[] = {
+        {"evimage.xp3", "the game's data"},          {"patch_chs.xp3", "the earlier patch data"},
+        {"brivan_chs.exe", "the earlier localised game"}, {"KrkrUniversalPatch.dll", "the earlier patch library"},
+        {"patch.xp3", "the stale patch"},            {"data\\part12.ks", "an earlier script"}};
+    CreateDirectoryA((game_ / "data").c_str(), nullptr);
+    for (const auto& [name, data] : files) WriteWholeFile(game_ / name, data);
+    SetFileAttributesA((game_ / "data\\part12.ks").c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+  void TearDown() override { DeleteFileW(DesktopShortcut().c_str()); }
+
+  void WritePatch(const std::vector<Entry>& entries) {
+    WriteWholeFile(game_ / "dt.bin", zip_fixture::BuildArchive(entries));
+  }
+
+  Installer Start() { return Installer(game_ / "setup.exe", game_.path()); }
+
+  // The install fails for cause, and the folder is as it was.
+  void InstallFails(const wchar_t* cause) {
+    const Snapshot before = Snap(game_.path());
+    Installer installer = Start();
+    ExpectInstallFails(installer, cause);
+    EXPECT_EQ(Snap(game_.path()), before);
+  }
+
+  // The cause gone, the install completes and leaves no temporary name.
+  void InstallCompletes() {
+    Installer installer = Start();
+    HWND window = installer.MainWindow();
+    ASSERT_NE(window, nullptr);
+    Click(ButtonCaptioned(window, L"安装汉化"));
+    Box installed = installer.WaitForBox(60000);
+    EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
+    installer.Dismiss(installed);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(installer.WaitForExit(), 0);
+    EXPECT_EQ(TemporaryNames(game_.path()), std::vector<std::string>{});
+    EXPECT_FALSE(testing_support::Exists(game_ / "patch.xp3"));
+    EXPECT_EQ(ReadWholeFile(game_ / "video\\brivanop_chs.wmv"), "the localised movie");
+    EXPECT_TRUE(ReadWholeFile(game_ / "brivan_chs.exe") == ReadWholeFile(HostPath(PAYLOAD_GAME_EXE_FILE)));
+  }
+
+  ScratchDirectory game_;
+};
+
+TEST_F(InstallerAllOrNothing, ADamagedRefusedOrEncryptedEntryInTheMiddle) {
+  using zip_fixture::Damage;
+  const struct {
+    const char* what;
+    Entry entry;
+  } cases[] = {
+      {"CRC-32 error", zip_fixture::With(zip_fixture::File("data/part19.ks", zip_fixture::Compressible(5000)),
+                                         Damage::kWrongCrc)},
+      {"refused name", zip_fixture::File("../part19.ks", "outside the game")},
+      {"encrypted", zip_fixture::Flagged(zip_fixture::File("data/part19.ks", "secret"), zip_fixture::kEncrypted)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WritePatch(FortyEntries(c.entry));
+    InstallFails(kBadArchive);
+  }
+  WritePatch(SoundArchive());
+  InstallCompletes();
+}
+
+TEST_F(InstallerAllOrNothing, TheRunningGameOrTheOriginalGameHoldingAFile) {
+  WritePatch(SoundArchive());
+  // The original game holds patch.xp3 open, as it reads its archives.
+  {
+    HANDLE held = CreateFileA((game_ / "patch.xp3").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    InstallFails(kFileHeld);
+    CloseHandle(held);
+  }
+  // The localised game runs from the folder.
+  {
+    const std::string game = ReadWholeFile(HostPath(RUNNING_GAME_EXE));
+    WriteWholeFile(game_ / "brivan_chs.exe", game);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION running{};
+    std::string command = "\"" + (game_ / "brivan_chs.exe") + "\"";
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                               &running));
+    Sleep(1000);  // until it has mapped its executable
+    InstallFails(kFileHeld);
+    TerminateProcess(running.hProcess, 0);
+    WaitForSingleObject(running.hProcess, 10000);
+    CloseHandle(running.hProcess);
+    CloseHandle(running.hThread);
+  }
+  InstallCompletes();
+}
+
+TEST_F(InstallerAllOrNothing, AnUninstallWithThePatchLibraryHeldTakesNothing) {
+  WritePatch(SoundArchive());
+  InstallCompletes();
+  const Snapshot installed = Snap(game_.path());
+  Installer installer = Start();
+  HWND window = installer.MainWindow();
+  ASSERT_NE(window, nullptr);
+
+  HANDLE held = CreateFileA((game_ / "KrkrUniversalPatch.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Box failed = installer.WaitForBox(30000);
+  EXPECT_EQ(failed.text, std::wstring(L"部分汉化文件无法删除，请关闭游戏后重新卸载") + kUnchanged);
+  EXPECT_EQ(failed.caption, L"错误");
+  EXPECT_EQ(failed.icon, Icon::Hand);
+  installer.Dismiss(failed);
+  CloseHandle(held);
+  EXPECT_EQ(Snap(game_.path()), installed);
+
+  // Once the library is let go, the retry takes all three.
+  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Box uninstalled = installer.WaitForBox(30000);
+  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
+  installer.Dismiss(uninstalled);
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(installer.WaitForExit(), 0);
+  for (const char* gone : {"brivan_chs.exe", "KrkrUniversalPatch.dll", "video\\brivanop_chs.wmv"})
+    EXPECT_FALSE(testing_support::Exists(game_ / gone)) << gone;
+  EXPECT_EQ(TemporaryNames(game_.path()), std::vector<std::string>{});
+}
+
+// Killed while it extracts, at the first new file of the archive: every file
+// that was there before is whole, its old bytes or its new ones, and the
+// next install sweeps up what the killed one left and completes.
+TEST_F(InstallerAllOrNothing, ARunKilledDuringTheExtraction) {
+  std::vector<Entry> entries = SoundArchive();
+  for (int i = 0; i < 60; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "data/big%d.bin", i);
+    entries.push_back(zip_fixture::File(name, zip_fixture::Incompressible(256 * 1024, static_cast<std::uint32_t>(i))));
+  }
+  WritePatch(entries);
+  const std::map<std::string, std::string> before = testing_support::FileContentsUnder(game_.path());
+  {
+    Installer installer = Start();
+    HWND window = installer.MainWindow();
+    ASSERT_NE(window, nullptr);
+    Click(ButtonCaptioned(window, L"安装汉化"));
+    // The first file the archive brings, after the first pause.
+    bool extracting = false;
+    for (int waited = 0; waited < 20000 && !extracting; waited += 5) {
+      extracting = testing_support::Exists(game_ / "data\\part10.ks");
+      Sleep(5);
+    }
+    ASSERT_TRUE(extracting);
+    installer.Kill();
+  }
+  const std::map<std::string, std::string> after = testing_support::FileContentsUnder(game_.path());
+  const std::map<std::string, std::string> intended = {
+      {"patch_chs.xp3", zip_fixture::Compressible(3000)}, {"data\\part12.ks", zip_fixture::Compressible(3012)}};
+  for (const auto& [name, bytes] : before) {
+    auto now = after.find(name);
+    ASSERT_NE(now, after.end()) << name << " is gone";
+    const bool old = now->second == bytes;
+    const bool whole = intended.contains(name) && now->second == intended.at(name);
+    EXPECT_TRUE(old || whole) << name << " is cut";
+  }
+  InstallCompletes();
+}
+
+}  // namespace
