@@ -585,6 +585,8 @@ TEST(FatalErrorTest, EachFatalErrorShowsItsBoxAndEndsTheProcessWithMinusOne) {
   };
   const Case cases[] = {
       {"unreadable-form", "载入窗口模板数据段出错!"},
+      {"window-without-units", "载入窗口模板数据段出错!"},
+      {"form-with-menu-item", "载入窗口模板数据段出错!"},
       {"missing-start-window", "载入启动窗口失败"},
       {"failing-start-window", "载入启动窗口失败"},
       {"destroy-unloaded-window", "指定窗口或窗口组件不存在或尚未载入"},
