@@ -27,8 +27,12 @@ using OwnedHook = OwnedHandle<HHOOK, UnhookWindowsHookEx>;
 struct VisualStyle {
   int scheme = 0;
   OwnedHook hook;  // present while the style is active
-  // The records of the controls taken over, oldest first.
+  // The records of the controls the style draws, oldest first.
   std::vector<std::unique_ptr<SkinnedControl>> controls;
+  // The records of controls given back while a procedure set over the
+  // style's still calls it: the style's stays in their chain and passes every
+  // message on, until their window's end.
+  std::vector<std::unique_ptr<SkinnedControl>> passingOn;
 };
 thread_local VisualStyle threadStyle;
 
@@ -52,24 +56,40 @@ const KindPainter* PainterFor(ControlKind kind) {
   return nullptr;
 }
 
+// The window's record, whether the style draws it or only passes its
+// messages on.
 SkinnedControl* Find(HWND window) { return kSkinnedControlOf.Of(window); }
 
+bool PassesOn(const SkinnedControl* control) {
+  return std::any_of(threadStyle.passingOn.begin(), threadStyle.passingOn.end(),
+                     [control](const std::unique_ptr<SkinnedControl>& held) { return held.get() == control; });
+}
+
+// The record of a control that the style draws.
+SkinnedControl* Drawn(HWND window) {
+  SkinnedControl* control = Find(window);
+  return control != nullptr && !PassesOn(control) ? control : nullptr;
+}
+
+// Takes the window's record out of the list that holds it and off the window.
 std::unique_ptr<SkinnedControl> Unlink(HWND window) {
   const SkinnedControl* control = Find(window);
   if (control == nullptr) return nullptr;
-  std::vector<std::unique_ptr<SkinnedControl>>& controls = threadStyle.controls;
-  auto it = std::find_if(controls.begin(), controls.end(),
-                         [control](const std::unique_ptr<SkinnedControl>& held) { return held.get() == control; });
-  if (it == controls.end()) return nullptr;
-  kSkinnedControlOf.Detach(window);
-  std::unique_ptr<SkinnedControl> record = std::move(*it);
-  controls.erase(it);
-  return record;
+  for (std::vector<std::unique_ptr<SkinnedControl>>* records : {&threadStyle.controls, &threadStyle.passingOn}) {
+    auto it = std::find_if(records->begin(), records->end(),
+                           [control](const std::unique_ptr<SkinnedControl>& held) { return held.get() == control; });
+    if (it == records->end()) continue;
+    kSkinnedControlOf.Detach(window);
+    std::unique_ptr<SkinnedControl> record = std::move(*it);
+    records->erase(it);
+    return record;
+  }
+  return nullptr;
 }
 
 // A failed paint leaves the control as it was until its next paint.
 void Repaint(HWND window, bool) {
-  if (const SkinnedControl* control = Find(window))
+  if (const SkinnedControl* control = Drawn(window))
     PainterFor(control->kind)->paint(window, control->state, control->backgroundBrush,
                                      PushButtonPaletteOf(threadStyle.scheme));
 }
@@ -78,18 +98,34 @@ void RepaintWhenChanged(HWND window, bool changed) {
   if (changed) Repaint(window, true);
 }
 
-void GiveBack(HWND window) {
-  const std::unique_ptr<SkinnedControl> record = Unlink(window);
-  if (record == nullptr) return;
-  SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->previousProcedure));
+LRESULT CALLBACK StyleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Back to the procedure the style found in place. Where another procedure
+// has been set over the style's since, taking the style's out would cut that
+// one off from those below: the style's stays and only passes messages on.
+void GiveBack(std::unique_ptr<SkinnedControl> record) {
+  const HWND window = record->window;
+  // Its window went without the style's procedure seeing the end.
+  if (Find(window) != record.get()) return;
+  if (GetWindowLongPtrW(window, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&StyleProcedure)) {
+    kSkinnedControlOf.Detach(window);
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(record->previousProcedure));
+  } else {
+    threadStyle.passingOn.push_back(std::move(record));
+  }
   RedrawWindow(window, nullptr, nullptr, kRedrawEverything);
 }
 
-void GiveBackAfterDestroy(HWND window, bool) { GiveBack(window); }
-
 // The newest first, as each took its procedure over from the one before.
+// Each record leaves the list before its window is touched, so that a window
+// that went unseen, or code that the redrawing runs, cannot hold the loop.
 void GiveBackAll() {
-  while (!threadStyle.controls.empty()) GiveBack(threadStyle.controls.back()->window);
+  std::vector<std::unique_ptr<SkinnedControl>>& controls = threadStyle.controls;
+  while (!controls.empty()) {
+    std::unique_ptr<SkinnedControl> record = std::move(controls.back());
+    controls.pop_back();
+    GiveBack(std::move(record));
+  }
 }
 
 // ---- The style's window procedure ----
@@ -103,7 +139,7 @@ bool KeepParentBackground(SkinnedControl& control, WPARAM) {
   const auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
       GetParent(window), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(window)));
   // The parent's answer may have run any code, this control's give-back too.
-  SkinnedControl* kept = Find(window);
+  SkinnedControl* kept = Drawn(window);
   if (kept == nullptr) return false;
   kept->backgroundBrush = brush;
   LOGBRUSH logBrush{};
@@ -178,7 +214,6 @@ struct MessageRule {
 };
 
 constexpr MessageRule kMessageRules[] = {
-    {WM_DESTROY, nullptr, AnsweredBy::PreviousProcedure, &GiveBackAfterDestroy},
     {WM_ERASEBKGND, &KeepParentBackground, AnsweredBy::PreviousProcedure, nullptr},
     // DefWindowProcW validates the update region or sets the text without the
     // platform drawing the button first.
@@ -200,12 +235,22 @@ const MessageRule* RuleFor(UINT message) {
   return nullptr;
 }
 
+// The window's last message, the one place where a record goes with its
+// window, after the procedures below the style's have seen the message.
+LRESULT EndOfWindow(HWND window, WNDPROC previous, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CallWindowProcW(previous, window, WM_NCDESTROY, wParam, lParam);
+  Unlink(window);
+  return result;
+}
+
 LRESULT CALLBACK StyleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   SkinnedControl* control = Find(window);
-  // Only a control given back while another procedure still called this one.
+  // Only a control whose record went while a procedure that kept the style's
+  // as its previous one still calls it.
   if (control == nullptr) return DefWindowProcW(window, message, wParam, lParam);
   const WNDPROC previous = control->previousProcedure;
-  const MessageRule* rule = RuleFor(message);
+  if (message == WM_NCDESTROY) return EndOfWindow(window, previous, wParam, lParam);
+  const MessageRule* rule = PassesOn(control) ? nullptr : RuleFor(message);
   if (rule == nullptr) return CallWindowProcW(previous, window, message, wParam, lParam);
   const bool changed = rule->before != nullptr && rule->before(*control, wParam);
   const LRESULT result = rule->answeredBy == AnsweredBy::PreviousProcedure
@@ -217,6 +262,8 @@ LRESULT CALLBACK StyleProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
 
 // ---- Taking controls over ----
 
+// A control that the style passes messages on for stays the platform's to
+// draw: its procedure chain already holds the style's once.
 void TakeOver(HWND window) {
   if (Find(window) != nullptr) return;
   const ControlFacts facts = ControlFactsOf(window);
@@ -291,6 +338,6 @@ int SetVisualStyle(int scheme) {
   return 1;
 }
 
-const SkinnedControl* FindSkinnedControl(HWND window) { return Find(window); }
+const SkinnedControl* FindSkinnedControl(HWND window) { return Drawn(window); }
 
 std::size_t SkinnedControlCount() { return threadStyle.controls.size(); }

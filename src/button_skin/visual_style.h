@@ -14,7 +14,9 @@
 // The schemes (visual_style_look.h) take over every push button of the calling thread, those there
 // now and those created later, and answer 1; any other value gives every one
 // back and answers whether the creation hook was removed (0 when there was
-// none).
+// none). A control whose procedure was replaced over the style's gets the
+// platform's look back, but the style's procedure stays in its chain,
+// passing every message on, until the control's end.
 int SetVisualStyle(int scheme);
 
 // One taken-over control, kept by the thread that took it over.

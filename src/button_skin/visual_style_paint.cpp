@@ -144,6 +144,7 @@ bool PaintPushButton(HWND control, std::uint32_t state, HBRUSH background, const
     drawn &= DrawFocusRect(dc, &focus) != FALSE;
   }
   DrawControlCaption(control, dc, r, look);
-  drawn &= BitBlt(target.get(), 0, 0, windowWidth, windowHeight, dc, 0, 0, SRCCOPY) != FALSE;
-  return drawn;
+  // A picture with a step missing would show a broken button; the control
+  // keeps what it showed until a paint succeeds.
+  return drawn && BitBlt(target.get(), 0, 0, windowWidth, windowHeight, dc, 0, 0, SRCCOPY) != FALSE;
 }

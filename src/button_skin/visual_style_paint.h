@@ -20,5 +20,6 @@ void DrawCaption(HDC dc, std::wstring_view text, const RECT& area, int alignment
 
 // Paints the push button control in the look of its state; background is the
 // brush its parent answered with, if any. False when a step of the drawing
-// could not be done; the control then keeps what it showed before.
+// could not be done; then nothing reaches the control, which keeps what it
+// showed before.
 bool PaintPushButton(HWND control, std::uint32_t state, HBRUSH background, const PushButtonPalette& palette);

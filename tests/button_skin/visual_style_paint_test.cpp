@@ -11,6 +11,7 @@
 
 #include "button_skin/visual_style.h"
 #include "button_skin/visual_style_look.h"
+#include "button_skin/visual_style_paint.h"
 #include "picture_canvas.h"
 #include "visual_style_fixtures.h"
 
@@ -262,6 +263,25 @@ TEST_F(DrawnPushButton, CaptionCentredInBlackAndMovedWhenPushed) {
   EXPECT_TRUE(Contains(disabled.colours, 0x0094A2A5));
   EXPECT_FALSE(Contains(disabled.colours, 0x00000000));
   EXPECT_EQ(disabled.box.left, normal.box.left);
+}
+
+TEST_F(DrawnPushButton, AFailedPaintLeavesWhatTheControlShowed) {
+  // Two pixels wide, the frame inside the ring has no room: that step fails.
+  constexpr int kStripWidth = 2, kStripHeight = 24;
+  const HWND strip = host_.AddControl("STATIC", "", SS_LEFT, 60);
+  MoveWindow(strip, 150, 60, kStripWidth, kStripHeight, TRUE);
+  Pump();
+  const HDC dc = GetWindowDC(strip);
+  const RECT whole{0, 0, kStripWidth, kStripHeight};
+  FillRect(dc, &whole, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  ReleaseDC(strip, dc);
+
+  EXPECT_FALSE(PaintPushButton(strip, 0, nullptr, PushButtonPaletteOf(1)));
+  PictureCanvas shown(kStripWidth, kStripHeight);
+  shown.CopyFrom(strip);
+  for (int y = 0; y < kStripHeight; ++y)
+    for (int x = 0; x < kStripWidth; ++x)
+      ASSERT_EQ(shown.At(x, y), RgbOf(0)) << "(" << x << ", " << y << ")";
 }
 
 }  // namespace

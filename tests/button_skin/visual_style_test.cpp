@@ -188,6 +188,75 @@ TEST_F(VisualStyle, EachMessageReachesThePreviousProcedureAtMostOnce) {
   EXPECT_EQ(SkinnedControlCount(), 0u);
 }
 
+// A procedure set over the style's once it took the control over, as the
+// engine's Button sets its own over a control made while the style is
+// active. It counts what reaches it; cutting, at WM_DESTROY it puts back the
+// platform's procedure and the style never sees the control's end.
+std::map<UINT, int> reachedOver;
+WNDPROC belowOver = nullptr;
+WNDPROC platformBelowStyle = nullptr;
+bool cutsStyleOff = false;
+LRESULT CALLBACK ProcedureOverStyle(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ++reachedOver[message];
+  if (cutsStyleOff && message == WM_DESTROY) {
+    SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(platformBelowStyle));
+    return CallWindowProcW(platformBelowStyle, window, message, wParam, lParam);
+  }
+  return CallWindowProcW(belowOver, window, message, wParam, lParam);
+}
+
+// A push button taken over by the style, with ProcedureOverStyle set over
+// the style's.
+HWND ButtonUnderProcedureOverStyle(ButtonWindow& host, bool cutting) {
+  const HWND control = host.AddControl("BUTTON", "over", BS_PUSHBUTTON, 20);
+  platformBelowStyle = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC));
+  SetVisualStyle(1);
+  reachedOver.clear();
+  cutsStyleOff = cutting;
+  belowOver = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProcedureOverStyle)));
+  return control;
+}
+
+TEST_F(VisualStyle, AProcedureSetOverTheStylesSeesTheControlsEnd) {
+  ButtonWindow host;
+  const HWND control = ButtonUnderProcedureOverStyle(host, false);
+  ASSERT_NE(FindSkinnedControl(control), nullptr);
+  DestroyWindow(control);
+  EXPECT_EQ(reachedOver[WM_DESTROY], 1);
+  EXPECT_EQ(reachedOver[WM_NCDESTROY], 1);
+  EXPECT_EQ(SkinnedControlCount(), 1u);  // the host's button
+}
+
+TEST_F(VisualStyle, GivingBackLeavesAProcedureSetOverTheStylesInPlace) {
+  ButtonWindow host;
+  const HWND control = ButtonUnderProcedureOverStyle(host, false);
+  EXPECT_EQ(SetVisualStyle(0), 1);
+  EXPECT_EQ(SkinnedControlCount(), 0u);
+  EXPECT_EQ(FindSkinnedControl(control), nullptr);
+  EXPECT_EQ(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(control, GWLP_WNDPROC)), &ProcedureOverStyle);
+  // Taken over again it is not: the style's procedure is in its chain still.
+  SetVisualStyle(1);
+  EXPECT_EQ(FindSkinnedControl(control), nullptr);
+  SetVisualStyle(0);
+  // Its messages still reach the platform's procedure, its end the one over the style's.
+  SetWindowTextA(control, "plain");
+  char text[16] = {};
+  GetWindowTextA(control, text, sizeof text);
+  EXPECT_STREQ(text, "plain");
+  DestroyWindow(control);
+  EXPECT_EQ(reachedOver[WM_NCDESTROY], 1);
+}
+
+TEST_F(VisualStyle, GivingBackPassesOverAControlThatEndedUnseen) {
+  ButtonWindow host;
+  const HWND control = ButtonUnderProcedureOverStyle(host, true);
+  DestroyWindow(control);
+  EXPECT_EQ(SetVisualStyle(0), 1);
+  EXPECT_EQ(SkinnedControlCount(), 0u);
+  EXPECT_EQ(ProcedureOf(host.button()), ProcedureOf(host.AddControl("BUTTON", "plain", BS_PUSHBUTTON, 50)));
+}
+
 TEST_F(VisualStyle, KeepsWhatTheParentAnswersForTheBackground) {
   ButtonWindow host;
   SetVisualStyle(1);

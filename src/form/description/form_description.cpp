@@ -20,13 +20,14 @@ bool RelocateHandler(std::uint8_t* p, CodeImage code) {
   return true;
 }
 
-bool RelocateRecord(std::span<std::uint8_t> record, UnitId id, CodeImage code) {
-  if (IsMenuItem(id)) {
-    std::optional<std::uint32_t> handler = MenuItemHandlerOffset(record);
-    return handler && RelocateHandler(record.data() + *handler, code);
-  }
+// A record as the engine takes it: it walks to its end, and its live-object
+// and pointer slots are empty, because the engine reads a slot as a key of its
+// own before it fills it.
+bool RelocateRecord(std::span<std::uint8_t> record, CodeImage code) {
   std::optional<UnitRecordLayout> layout = WalkUnitRecord(record);
   if (!layout) return false;
+  if (LoadDword(record.data() + layout->objectSlot) != 0 || LoadDword(record.data() + layout->cursorSlot) != 0)
+    return false;
   for (std::uint32_t i = 0; i < layout->bindings.length; i += 8) {
     if (!RelocateHandler(record.data() + layout->bindings.offset + i + 4, code)) return false;
   }
@@ -52,12 +53,26 @@ std::optional<RecordPlace> PlaceOfRecord(std::span<const std::uint8_t> buffer, s
   return RecordPlace{start, length};
 }
 
+// The unit ids as the engine addresses units by them: the window unit and
+// it alone at index 0, no menu item (the engine implements nothing of them),
+// and no id twice, since a unit's last message finds its record by its id.
+bool UnitIdsHold(std::span<const std::uint8_t> buffer, std::uint32_t unitCount) {
+  if (unitCount == 0) return false;
+  std::vector<UnitId> ids(unitCount);
+  for (std::uint32_t i = 0; i < unitCount; ++i) {
+    ids[i] = LoadDword(buffer.data() + std::size_t{4} * i);
+    if (IsWindowUnitId(ids[i]) != (i == 0) || IsMenuItem(ids[i])) return false;
+  }
+  std::sort(ids.begin(), ids.end());
+  return std::adjacent_find(ids.begin(), ids.end()) == ids.end();
+}
+
 // Checks the unit tables and every record of a freshly read buffer and
 // relocates its handlers, so that nothing later has to distrust it: the
 // records lie inside the buffer, none overlaps another (a length change in
 // one record then moves the others intact), and each walks to its end.
 bool ValidateUnitBuffer(std::vector<std::uint8_t>& buffer, std::uint32_t unitCount, CodeImage code) {
-  if (unitCount > buffer.size() / 8) return false;
+  if (unitCount > buffer.size() / 8 || !UnitIdsHold(buffer, unitCount)) return false;
   std::vector<RecordPlace> places;
   places.reserve(unitCount);
   for (std::uint32_t i = 0; i < unitCount; ++i) {
@@ -72,7 +87,7 @@ bool ValidateUnitBuffer(std::vector<std::uint8_t>& buffer, std::uint32_t unitCou
   }
   for (std::uint32_t i = 0; i < unitCount; ++i) {
     std::span<std::uint8_t> record(buffer.data() + places[i].start + 4, places[i].length);
-    if (!RelocateRecord(record, LoadDword(buffer.data() + std::size_t{4} * i), code)) return false;
+    if (!RelocateRecord(record, code)) return false;
   }
   return true;
 }

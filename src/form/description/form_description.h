@@ -1,8 +1,10 @@
 // The carried form description turned into window templates: one per window,
 // each holding the records of its units. The reader checks a block once, as
-// a whole, before anything trusts it: afterwards every record of every
-// template can be walked, and every handler address lies in the program's
-// code. The templates live for the whole run and are never shared.
+// a whole, before anything trusts it: afterwards every template has its
+// window unit at index 0 and no other there, its unit ids are distinct and
+// none is a menu item, every record of every template can be walked and has
+// empty live-object and pointer slots, and every handler address lies in the
+// program's code. The templates live for the whole run and are never shared.
 #pragma once
 
 #include <cstdint>

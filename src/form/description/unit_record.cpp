@@ -58,16 +58,6 @@ std::optional<UnitRecordLayout> WalkUnitRecord(std::span<const std::uint8_t> rec
   return l;
 }
 
-std::optional<std::uint32_t> MenuItemHandlerOffset(std::span<const std::uint8_t> record) {
-  if (!FitsDwordOffsets(record)) return std::nullopt;
-  ByteReader r(record);
-  std::span<const std::uint8_t> text;
-  if (!r.Skip(UnitRecordLayout::kName) || !r.TerminatedString(text) || !r.TerminatedString(text) || !r.Skip(12) ||
-      !r.TerminatedString(text) || r.remaining() < 4)
-    return std::nullopt;
-  return At(r);
-}
-
 std::span<const std::uint8_t> PropertyBlobOf(std::span<const std::uint8_t> record) {
   std::optional<UnitRecordLayout> layout = WalkUnitRecord(record);
   if (!layout) return {};

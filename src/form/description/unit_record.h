@@ -16,7 +16,8 @@ using TypeId = std::uint32_t;
 constexpr bool IsWellFormedWindowId(UnitId id) { return (id & 0x00FFFFFF) != 0 && (id & 0x0F000000) != 0; }
 // The window unit itself (0 included, which stands for it in a unit position).
 constexpr bool IsWindowUnitId(UnitId id) { return (id >> 28) == 0; }
-// Menu items keep records of another layout; unit walks pass over them.
+// Menu items keep records of another layout, which this engine implements
+// nothing of; the reader refuses a form that has one.
 constexpr bool IsMenuItem(UnitId id) { return ((id >> 24) & 0xF) == 6 && (id >> 28) == 2; }
 
 // An event binding's handler offset that binds no handler.
@@ -68,10 +69,6 @@ struct UnitRecordLayout {
 
 // The layout of a record, or nothing when a field would lie outside it.
 std::optional<UnitRecordLayout> WalkUnitRecord(std::span<const std::uint8_t> record);
-
-// Where a menu item's single handler dword is (after the comment, 12 bytes
-// and one terminated string), or nothing when it lies outside the record.
-std::optional<std::uint32_t> MenuItemHandlerOffset(std::span<const std::uint8_t> record);
 
 // The record's type-specific properties; empty when the record cannot be walked.
 std::span<const std::uint8_t> PropertyBlobOf(std::span<const std::uint8_t> record);

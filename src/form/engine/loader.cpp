@@ -144,7 +144,6 @@ std::optional<CreatedUnits> CreateUnits(WindowTemplate& t, HWND parent) {
   created.window = live_units::ObjectAt(t, 0)->hwnd;
   UINT controlId = kFirstControlId;
   for (std::uint32_t i = count; i-- > 1;) {
-    if (IsMenuItem(units::IdAt(t, i))) continue;
     bool visible = false;
     if (!CreateUnit(t, i, created.window, controlId, visible)) {
       AbandonLoad(t, created.order);

@@ -19,8 +19,9 @@ Program& TheProgram() {
 }
 
 // The record of the unit at index with its layout. Templates were checked as
-// a whole when they were read and every edit keeps them walkable, so a unit
-// index below the count always has both.
+// a whole when they were read (each has its window unit, and every index
+// below the count names a unit record that walks) and every edit keeps them
+// walkable, so a unit index below the count always has both.
 struct Record {
   std::span<std::uint8_t> bytes;
   UnitRecordLayout layout;

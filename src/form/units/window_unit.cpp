@@ -291,20 +291,6 @@ LRESULT Reflect(HWND child, UINT message, WPARAM wParam, LPARAM lParam, bool& ha
   return unit->operations->reflect(*unit, message, wParam, lParam, handled);
 }
 
-void GiveFocusToUnit(WindowObject& w) {
-  std::optional<UnitAt> at = Locate(w);
-  if (!at) return;
-  FireEvent(w.window, w.unit, unit_event::kGotFocus);
-  HWND remembered = FocusMemoryOf(w.window);
-  if (remembered != nullptr && IsWindow(remembered) && IsChild(w.hwnd, remembered) &&
-      IsWindowVisible(remembered) && IsWindowEnabled(remembered)) {
-    SetFocus(remembered);
-    return;
-  }
-  std::vector<std::uint32_t> sequence = TabSequenceOf(*at->t);
-  if (!sequence.empty()) SetFocus(LiveUnit(*at->t, sequence.front())->hwnd);
-}
-
 // One message to the window. The ids are copies: a handler that an event
 // runs may destroy the window, and the object with it.
 struct WindowMessage {
@@ -316,6 +302,24 @@ struct WindowMessage {
   WPARAM wParam;
   LPARAM lParam;
 };
+
+// The window's got-focus event, then the focus to the child it remembers or
+// to the first unit in tab order; nothing after a handler that ended the
+// window.
+void GiveFocusToUnit(const WindowMessage& m) {
+  WindowTemplate* t = units::FindWindow(m.window);
+  if (t == nullptr || !units::IndexOf(*t, m.self)) return;
+  FireEvent(m.window, m.self, unit_event::kGotFocus);
+  if (!IsWindow(m.hwnd)) return;
+  HWND remembered = FocusMemoryOf(m.window);
+  if (remembered != nullptr && IsWindow(remembered) && IsChild(m.hwnd, remembered) &&
+      IsWindowVisible(remembered) && IsWindowEnabled(remembered)) {
+    SetFocus(remembered);
+    return;
+  }
+  std::vector<std::uint32_t> sequence = TabSequenceOf(*t);
+  if (!sequence.empty()) SetFocus(LiveUnit(*t, sequence.front())->hwnd);
+}
 
 // What the window does with one message. A case that sets answered ends the
 // message there with its result; otherwise the message goes on to the
@@ -406,13 +410,13 @@ LRESULT Activate(const WindowMessage& m, bool& answered) {
     FireEvent(m.window, m.self, window_event::kFirstActivation);
   }
   FireEvent(m.window, m.self, window_event::kActivated);
-  if (IsWindow(m.hwnd) && !HIWORD(m.wParam)) GiveFocusToUnit(m.w);
+  if (IsWindow(m.hwnd) && !HIWORD(m.wParam)) GiveFocusToUnit(m);
   answered = true;
   return 0;
 }
 
 LRESULT TakeFocus(const WindowMessage& m, bool& answered) {
-  GiveFocusToUnit(m.w);
+  GiveFocusToUnit(m);
   answered = true;
   return 0;
 }

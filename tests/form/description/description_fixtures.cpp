@@ -37,6 +37,12 @@ WindowDescription SampleWindow() {
   button.bindings = {{0, 0x20}, {-7, 0xFFFFFFFF}};
   button.propertyBlob = {'x', 'y', 'z'};
 
+  UnitRecordFields secondButton;
+  secondButton.type = 0x0001000B;
+  secondButton.name = std::string("b2");
+  secondButton.cursorSpec = {0, 0, 0, 0};
+  secondButton.bindings = {{0, 0x30}};
+
   UnitRecordFields zip;
   zip.type = 0x00040001;
   zip.name = std::string("zip");
@@ -49,25 +55,16 @@ WindowDescription SampleWindow() {
   w.secondKeptValue = 0x19010003;
   w.units = {{kWindowUnit, EncodeUnitRecord(window)},
              {kButton, EncodeUnitRecord(button)},
-             {kMenuItem, MenuItemRecord(0x30)},
+             {kSecondButton, EncodeUnitRecord(secondButton)},
              {kZip, EncodeUnitRecord(zip)}};
   return w;
-}
-
-std::vector<std::uint8_t> MenuItemRecord(std::uint32_t handler) {
-  std::vector<std::uint8_t> record(24);  // type, event source, reserved
-  AppendTerminatedString(record, "menu");
-  AppendTerminatedString(record, "");
-  record.resize(record.size() + 12);
-  AppendTerminatedString(record, "item");
-  AppendDword(record, handler);
-  AppendDword(record, 0x12345678);  // the rest of a menu item's layout
-  return record;
 }
 
 std::uint32_t SampleBlock::unitCount() const { return LoadDword(bytes.data() + kUnitCount); }
 
 std::uint32_t SampleBlock::unitBufferLength() const { return LoadDword(bytes.data() + kUnitBufferLength); }
+
+std::size_t SampleBlock::IdEntry(std::uint32_t index) const { return kUnitBuffer + 4 * std::size_t{index}; }
 
 std::size_t SampleBlock::OffsetEntry(std::uint32_t index) const {
   return kUnitBuffer + 4 * (std::size_t{unitCount()} + index);

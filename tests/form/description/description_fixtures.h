@@ -19,15 +19,13 @@ constexpr CodeImage kCode = kProgramCodeImage;
 constexpr UnitId kWindow = 0x52010001;
 constexpr UnitId kWindowUnit = 0x06010000;
 constexpr UnitId kButton = 0x16010002;
-constexpr UnitId kMenuItem = 0x26010005;
+constexpr UnitId kSecondButton = 0x1601000D;
 constexpr UnitId kZip = 0x160100A2;
 
 // A window unit bound to handler 0x10, a button with a child, a pointer, a
-// tag, two bindings (0x20 and none) and a blob, a menu item bound to 0x30,
-// and a unit with no bindings, in this index order.
+// tag, two bindings (0x20 and none) and a blob, a second button bound to
+// 0x30, and a unit with no bindings, in this index order.
 WindowDescription SampleWindow();
-// The bytes of a menu item record whose handler dword is handler.
-std::vector<std::uint8_t> MenuItemRecord(std::uint32_t handler);
 
 // A one-window block and where its parts lie in it.
 struct SampleBlock {
@@ -42,7 +40,8 @@ struct SampleBlock {
 
   std::uint32_t unitCount() const;
   std::uint32_t unitBufferLength() const;
-  // Of unit index's entry in the offset table.
+  // Of unit index's entry in the id table, and in the offset table.
+  std::size_t IdEntry(std::uint32_t index) const;
   std::size_t OffsetEntry(std::uint32_t index) const;
   // Of the record's length dword, and of its first byte.
   std::size_t RecordLength(std::uint32_t index) const;

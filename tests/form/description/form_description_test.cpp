@@ -64,7 +64,7 @@ TEST(ReadFormDescription, RelocatesHandlersAndLeavesEverythingElseAsCarried) {
 
   // Only the four handler dwords differ from the carried buffer.
   std::vector<std::size_t> handlers;
-  for (std::uint32_t i : {0u, 1u, 3u}) {
+  for (std::uint32_t i = 0; i < t.unitCount; ++i) {
     auto unit = UnitAt(t, i);
     ASSERT_TRUE(unit);
     auto layout = WalkUnitRecord(RecordOf(t, *unit));
@@ -73,9 +73,6 @@ TEST(ReadFormDescription, RelocatesHandlersAndLeavesEverythingElseAsCarried) {
          at += 8)
       handlers.push_back(unit->recordStart + at);
   }
-  auto menu = UnitAt(t, 2);
-  ASSERT_TRUE(menu);
-  handlers.push_back(menu->recordStart + *MenuItemHandlerOffset(RecordOf(t, *menu)));
   ASSERT_EQ(handlers.size(), 4u);
   for (std::size_t i = 0; i < t.unitBuffer.size(); ++i) {
     bool inHandler = std::any_of(handlers.begin(), handlers.end(), [i](std::size_t h) { return i >= h && i < h + 4; });
@@ -86,7 +83,7 @@ TEST(ReadFormDescription, RelocatesHandlersAndLeavesEverythingElseAsCarried) {
   EXPECT_EQ(LoadDword(t.unitBuffer.data() + handlers[0]), kCode.start + 0x10);
   EXPECT_EQ(LoadDword(t.unitBuffer.data() + handlers[1]), kCode.start + 0x20);
   EXPECT_EQ(LoadDword(t.unitBuffer.data() + handlers[2]), 0u) << "-1 is no handler";
-  EXPECT_EQ(LoadDword(t.unitBuffer.data() + handlers[3]), kCode.start + 0x30) << "menu item";
+  EXPECT_EQ(LoadDword(t.unitBuffer.data() + handlers[3]), kCode.start + 0x30);
 }
 
 TEST(ReadFormDescription, EmptyBlocksAndEmptyTablesHoldNoWindows) {
@@ -218,10 +215,17 @@ const MalformedCase kMalformed[] = {
        StoreInRecord(b, 3, l.bindingCount, 1);
        StoreInRecord(b, 3, l.bindings.offset + 4, 0x7FFFFFFF);
      }},
-    {"menu item handler outside the code",
-     [](SampleBlock& b) { StoreInRecord(b, 2, *MenuItemHandlerOffset(b.records[2]), kCode.size + 1); }},
-    {"menu item ending before its handler",
-     [](SampleBlock& b) { SetRecordLength(b, 2, *MenuItemHandlerOffset(b.records[2]) + 3); }},
+    // Shapes that walk but that the engine could not take: it loads index 0
+    // as the window, finds a unit's record by its id when the unit's window
+    // goes, and reads the slots as keys of its own.
+    {"no units", [](SampleBlock& b) { b.Store(SampleBlock::kUnitCount, 0); }},
+    {"first unit not the window unit", [](SampleBlock& b) { b.Store(b.IdEntry(0), 0x16010099); }},
+    {"window unit after the first", [](SampleBlock& b) { b.Store(b.IdEntry(2), 0x06010002); }},
+    {"unit id 0 after the first", [](SampleBlock& b) { b.Store(b.IdEntry(3), 0); }},
+    {"menu item", [](SampleBlock& b) { b.Store(b.IdEntry(2), 0x26010005); }},
+    {"an id given twice", [](SampleBlock& b) { b.Store(b.IdEntry(3), fixtures::kButton); }},
+    {"object slot in use", [](SampleBlock& b) { StoreInRecord(b, 1, LayoutOf(b, 1).objectSlot, 1); }},
+    {"pointer slot in use", [](SampleBlock& b) { StoreInRecord(b, 3, LayoutOf(b, 3).cursorSlot, 1); }},
 };
 
 TEST(ReadFormDescription, RejectsDamagedBlocks) {
@@ -274,14 +278,6 @@ TEST(UnitLookup, ByIndexAndById) {
   EXPECT_EQ(FindUnit(t, fixtures::kWindowUnit)->index, 0u);
   EXPECT_EQ(FindUnit(t, fixtures::kZip)->index, 3u);
   EXPECT_FALSE(FindUnit(t, 0x16010099));
-}
-
-TEST(UnitLookup, TheFirstOfTwoEqualIdsWins) {
-  WindowDescription w = fixtures::SampleWindow();
-  w.units[3].id = fixtures::kButton;
-  auto templates = ReadExactCopy(EncodeFormDescription(std::span(&w, 1)));
-  ASSERT_TRUE(templates);
-  EXPECT_EQ(FindUnit(templates->front(), fixtures::kButton)->index, 1u);
 }
 
 TEST(UnitIdTests, WindowsWindowUnitsAndMenuItems) {

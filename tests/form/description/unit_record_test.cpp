@@ -91,9 +91,7 @@ void ExpectWalkableAndApart(const WindowTemplate& t) {
   for (std::uint32_t i = 0; i < t.unitCount; ++i) {
     auto unit = UnitAt(t, i);
     ASSERT_TRUE(unit) << i;
-    if (!IsMenuItem(unit->id)) {
-      ASSERT_TRUE(WalkUnitRecord(RecordOf(t, *unit))) << i;
-    }
+    ASSERT_TRUE(WalkUnitRecord(RecordOf(t, *unit))) << i;
     extents.emplace_back(unit->recordStart - 4, unit->recordStart + unit->recordLength);
   }
   std::sort(extents.begin(), extents.end());

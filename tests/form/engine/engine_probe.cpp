@@ -23,6 +23,7 @@ namespace {
 constexpr UnitId kRefusedUnit = 0x16010001;
 constexpr UnitId kMuteUnit = 0x16010002;
 constexpr UnitId kAbsentUnit = 0x16010077;
+constexpr UnitId kMenuItem = 0x26010005;
 constexpr UnitReference kWindowReference{kWindow, kWindowUnit, kWindowType};
 
 // kWindow: a hidden window; kOtherWindow: a window whose units cannot be
@@ -89,6 +90,13 @@ const FatalMode kFatalModes[] = {
        std::vector<std::uint8_t> form = ProbeForm();
        form.pop_back();
        StartRuntime(form);
+     }},
+    // Forms that read, but in a shape the engine cannot take.
+    {"window-without-units", [] { StartRuntime(FormOf({WindowOf(kWindow, {})})); }},
+    {"form-with-menu-item",
+     [] {
+       StartRuntime(
+           FormOf({WindowOf(kWindow, {{kWindowUnit, UnitOf(kWindowType, 0)}, {kMenuItem, UnitOf(kProbeType, 5)}})}));
      }},
     {"missing-start-window",
      [] {

@@ -3,9 +3,12 @@
 // and, in child processes, the message loop's end and the fatal errors.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +22,26 @@
 #include "installer_driver.h"
 #include "support/child_process.h"
 #include "support/scratch.h"
+
+// The heap as it may be after an object is freed: while a test arms it, the
+// next delete of the armed object leaves its block holding a copy of another
+// live object of the same type, as if the heap had given the block to that
+// one, and keeps the block from use.
+namespace reused_heap {
+const void* armed = nullptr;
+const void* occupant = nullptr;
+}  // namespace reused_heap
+
+void operator delete(void* block) noexcept {
+  if (block != nullptr && block == reused_heap::armed) {
+    std::memcpy(block, reused_heap::occupant, _msize(block));
+    reused_heap::armed = nullptr;
+    return;
+  }
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
 
 namespace {
 
@@ -220,6 +243,35 @@ TEST_F(EngineTest, AWindowShownByItsCreatedHandlerGetsTheFirstShowStepsAtItsNext
     EXPECT_EQ(IsWindowVisible(window) != FALSE, s.visible != 0);
     EXPECT_EQ(Journal(), s.journal) << "visible " << s.visible;
   }
+}
+
+// A got-focus handler that destroys its window frees the window's object;
+// what follows the event must not take the freed block for the window, even
+// when the heap has given it to another window's object.
+TEST_F(EngineTest, AGotFocusHandlerThatDestroysItsWindowEndsTheFocusStep) {
+  constexpr int kOnGotFocus = 8;
+  Start({WindowOf(kWindow, {{kWindowUnit, UnitOf(kWindowType, 0, {{-7, RoutineOffset(kOnGotFocus)}})}}),
+         WindowOf(kOtherWindow, {{kWindowUnit, UnitOf(kWindowType, 0)}, {kA, UnitOf(kProbeType, 5)}})});
+  ASSERT_TRUE(LoadWindow(TemplateOf(kOtherWindow), nullptr));
+  WriteUnitProperty(kOtherWindow, kWindowUnit, kPropertyVisible, -1, 1, 0);
+  LoadStartWindow(kWindow);
+  Settle();
+  const HWND window = WindowOfUnit(kWindow, 0);
+  const HWND otherUnit = WindowOfUnit(kOtherWindow, kA);
+  FocusMemoryOf(kOtherWindow) = otherUnit;
+  SetFocus(nullptr);
+  SetRoutineAction(kOnGotFocus, [window](const std::int32_t*, std::uint32_t) {
+    reused_heap::armed = UnitOfWindow(window);
+    reused_heap::occupant = UnitOfWindow(WindowOfUnit(kOtherWindow, 0));
+    DestroyUnit(kWindowReference, true);
+    reused_heap::armed = nullptr;
+    return EventReply{};
+  });
+  Journal().clear();
+  SendMessageW(window, WM_SETFOCUS, 0, 0);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(Journal(), (std::vector<std::string>{RanEntry(kOnGotFocus, kWindowUnit)}));
+  EXPECT_NE(GetFocus(), otherUnit) << "the focus went to another window's unit";
 }
 
 // The close box, Alt+F4 and Esc all send WM_CLOSE; the close query's reply
@@ -533,6 +585,8 @@ TEST(FatalErrorTest, EachFatalErrorShowsItsBoxAndEndsTheProcessWithMinusOne) {
   };
   const Case cases[] = {
       {"unreadable-form", "载入窗口模板数据段出错!"},
+      {"window-without-units", "载入窗口模板数据段出错!"},
+      {"form-with-menu-item", "载入窗口模板数据段出错!"},
       {"missing-start-window", "载入启动窗口失败"},
       {"failing-start-window", "载入启动窗口失败"},
       {"destroy-unloaded-window", "指定窗口或窗口组件不存在或尚未载入"},
