@@ -1,7 +1,8 @@
 // Extracts arbitrary bytes as a ZIP archive, once into an absolute and once
 // into a relative destination, and stops the run when the extraction leaves
-// anything outside its destination, leaks a file descriptor or reports
-// progress out of order. The scratch area lives in /dev/shm when there is
+// anything outside its destination, leaves anything at all after a failure
+// (the destination is new each time, so a failure must take it away again),
+// leaks a file descriptor or reports progress out of order. The scratch area lives in /dev/shm when there is
 // one: every input creates and removes files.
 #include <dirent.h>
 #include <fcntl.h>
@@ -84,10 +85,13 @@ bool CheckProgress(void* context, int percent) {
   return true;
 }
 
-void Extract(const std::string& archive, const std::string& destination) {
+// destination is given with a trailing "\"; posixDestination names it here.
+void Extract(const std::string& archive, const std::string& destination, const std::string& posixDestination) {
   ProgressCheck check;
   int result = ExtractArchiveTo(archive, destination, ExtractProgress{&CheckProgress, &check});
   if (result != kExtractCompleted && result != kExtractFailed) Fail("result " + std::to_string(result));
+  struct stat st{};
+  if (result == kExtractFailed && stat(posixDestination.c_str(), &st) == 0) Fail("a failed extraction left its destination");
   // Without cancelling, every call ends with the closing notification.
   if (check.last != 100) Fail("no closing notification");
 }
@@ -106,11 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fail("cannot write " + archive);
   }
 
-  Extract(archive, base + "/outer/dest\\");
+  Extract(archive, base + "/outer/dest\\", base + "/outer/dest");
   // libFuzzer reads and writes its corpus by relative paths: the working
   // directory must be back before the next input.
   if (chdir((base + "/relative").c_str()) != 0) Fail("cannot enter the relative run's directory");
-  Extract("..\\archive.zip", "dest\\");
+  Extract("..\\archive.zip", "dest\\", "dest");
   if (fchdir(home) != 0) Fail("cannot return to the working directory");
 
   CheckNothingOutside(base);
