@@ -92,9 +92,7 @@ DWORD PreparePictureImage(ButtonObject& b) {
   if (bytes.empty()) return 0;
   b.picture = DecodePicture(bytes.data(), bytes.size());
   if (!b.picture) return 0;
-  HDC screen = GetDC(nullptr);
-  b.prepared = PreparePicture(screen, *b.picture);
-  ReleaseDC(nullptr, screen);
+  b.prepared = PreparePicture(ControlDc(nullptr, ControlDc::Area::Client).get(), *b.picture);
   if (!b.prepared) {
     ReleasePicture(b);
     return 0;
