@@ -39,15 +39,6 @@ Record RecordAt(const WindowTemplate& t, std::uint32_t index) {
 std::uint32_t Dword(const Record& r, std::uint32_t offset) { return LoadDword(r.bytes.data() + offset); }
 void SetDword(const Record& r, std::uint32_t offset, std::uint32_t value) { StoreDword(r.bytes.data() + offset, value); }
 
-std::uint32_t GeometryOffset(const UnitRecordLayout& l, Geometry which) {
-  switch (which) {
-    case Geometry::Left: return l.left;
-    case Geometry::Top: return l.top;
-    case Geometry::Width: return l.width;
-    default: return l.height;
-  }
-}
-
 }  // namespace
 
 void InstallTemplates(std::vector<WindowTemplate> templates, std::span<const UnitLibrary> libraries) {
@@ -80,14 +71,15 @@ UnitId EventSourceOf(const WindowTemplate& t, std::uint32_t index) {
   return Dword(RecordAt(t, index), UnitRecordLayout::kEventSourceUnit);
 }
 
-std::int32_t GeometryOf(const WindowTemplate& t, std::uint32_t index, Geometry which) {
+std::int32_t CoordinateOf(const WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate) {
   Record r = RecordAt(t, index);
-  return static_cast<std::int32_t>(Dword(r, GeometryOffset(r.layout, which)));
+  return static_cast<std::int32_t>(Dword(r, r.layout.*coordinate));
 }
 
-void SetGeometry(WindowTemplate& t, std::uint32_t index, Geometry which, std::int32_t value) {
+void SetCoordinate(WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate,
+                   std::int32_t value) {
   Record r = RecordAt(t, index);
-  SetDword(r, GeometryOffset(r.layout, which), static_cast<std::uint32_t>(value));
+  SetDword(r, r.layout.*coordinate, static_cast<std::uint32_t>(value));
 }
 
 std::uint32_t FlagsOf(const WindowTemplate& t, std::uint32_t index) {

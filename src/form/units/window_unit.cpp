@@ -537,32 +537,6 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
 
 std::vector<std::uint8_t> Serialise(const UnitObject& unit) { return SerialiseWindowProperties(ObjectOf(unit).properties); }
 
-// The window's own properties by own index (property index - 8).
-constexpr int kCaption = OwnIndexOf(kWindowPropertyFields, "caption");
-constexpr int kBorderStyle = OwnIndexOf(kWindowPropertyFields, "borderStyle");
-constexpr int kBackColor = OwnIndexOf(kWindowPropertyFields, "backColor");
-constexpr int kBackPicture = OwnIndexOf(kWindowPropertyFields, "backPicture");
-constexpr int kPictureMode = OwnIndexOf(kWindowPropertyFields, "pictureMode");
-constexpr int kBackMusic = OwnIndexOf(kWindowPropertyFields, "backMusic");
-constexpr int kMusicPlayCount = OwnIndexOf(kWindowPropertyFields, "musicPlayCount");
-constexpr int kControlBox = OwnIndexOf(kWindowPropertyFields, "controlBox");
-constexpr int kMaxButton = OwnIndexOf(kWindowPropertyFields, "maxButton");
-constexpr int kMinButton = OwnIndexOf(kWindowPropertyFields, "minButton");
-constexpr int kStartPosition = OwnIndexOf(kWindowPropertyFields, "startPosition");
-constexpr int kMovable = OwnIndexOf(kWindowPropertyFields, "movable");
-constexpr int kIcon = OwnIndexOf(kWindowPropertyFields, "icon");
-constexpr int kEnterMovesFocus = OwnIndexOf(kWindowPropertyFields, "enterMovesFocus");
-constexpr int kEscCloses = OwnIndexOf(kWindowPropertyFields, "escCloses");
-constexpr int kF1OpensHelp = OwnIndexOf(kWindowPropertyFields, "f1OpensHelp");
-constexpr int kHelpFile = OwnIndexOf(kWindowPropertyFields, "helpFile");
-constexpr int kHelpContext = OwnIndexOf(kWindowPropertyFields, "helpContext");
-constexpr int kShowInTaskbar = OwnIndexOf(kWindowPropertyFields, "showInTaskbar");
-constexpr int kDragAnywhere = OwnIndexOf(kWindowPropertyFields, "dragAnywhere");
-constexpr int kWindowShape = OwnIndexOf(kWindowPropertyFields, "windowShape");
-constexpr int kAlwaysOnTop = OwnIndexOf(kWindowPropertyFields, "alwaysOnTop");
-constexpr int kKeepTitleActive = OwnIndexOf(kWindowPropertyFields, "keepTitleActive");
-constexpr int kWindowClassName = OwnIndexOf(kWindowPropertyFields, "windowClassName");
-
 void RefreshFrame(WindowObject& w) {
   HWND hwnd = w.hwnd;
   std::uint32_t style = static_cast<std::uint32_t>(GetWindowLongW(hwnd, GWL_STYLE));
@@ -574,56 +548,34 @@ void RefreshFrame(WindowObject& w) {
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-bool Logical(const PropertyValue& v) { return v.low != 0; }
-std::int32_t Choice(const PropertyValue& v) { return v.low < 0 ? 0 : v.low; }
-
+// The property is written; the window shows what it changed.
 void PropertyChanged(UnitObject& unit, int ownIndex, int, const PropertyValue& v) {
   WindowObject& w = ObjectOf(unit);
-  WindowProperties& p = w.properties;
+  const WindowProperties& p = w.properties;
+  const auto* field = WritePropertyField(kWindowPropertyFields, w.properties, ownIndex, v);
+  if (field == nullptr) return;
   HWND hwnd = w.hwnd;
-  switch (ownIndex) {
-    case kCaption:
-      p.caption = v.text;
+  switch (field->onChange) {
+    case WindowChange::Keep: break;
+    case WindowChange::Caption:
       SetWindowTextW(hwnd, text::WideForDisplay(p.caption).c_str());
       RefreshFrame(w);
       break;
-    case kBorderStyle: p.borderStyle = static_cast<std::uint32_t>(Choice(v)); RefreshFrame(w); break;
-    case kBackColor: p.backColor = static_cast<std::uint32_t>(v.low); InvalidateRect(hwnd, nullptr, FALSE); break;
-    case kBackPicture:
-      p.backPicture = v.bytes;
+    case WindowChange::Reframe: RefreshFrame(w); break;
+    case WindowChange::Repaint: InvalidateRect(hwnd, nullptr, FALSE); break;
+    case WindowChange::NewBackground:
       w.background.reset();
       InvalidateRect(hwnd, nullptr, FALSE);
       break;
-    case kPictureMode: p.pictureMode = static_cast<std::uint32_t>(Choice(v)); InvalidateRect(hwnd, nullptr, FALSE); break;
-    case kBackMusic: p.backMusic = v.bytes; break;
-    case kMusicPlayCount: p.musicPlayCount = static_cast<std::uint32_t>(Choice(v)); break;
-    case kControlBox: p.controlBox = Logical(v); RefreshFrame(w); break;
-    case kMaxButton: p.maxButton = Logical(v); RefreshFrame(w); break;
-    case kMinButton: p.minButton = Logical(v); RefreshFrame(w); break;
-    case kStartPosition: p.startPosition = static_cast<std::uint32_t>(Choice(v)); break;
-    case kMovable: {
-      p.movable = Logical(v);
+    case WindowChange::Icons: ApplyIcons(w); break;
+    case WindowChange::SystemMenu:
       GetSystemMenu(hwnd, TRUE);  // back to the platform's menu, Move included
       if (!p.movable) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
       break;
-    }
-    case kIcon: p.icon = v.bytes; ApplyIcons(w); break;
-    case kEnterMovesFocus: p.enterMovesFocus = Logical(v); break;
-    case kEscCloses: p.escCloses = Logical(v); break;
-    case kF1OpensHelp: p.f1OpensHelp = Logical(v); break;
-    case kHelpFile: p.helpFile = v.text; break;
-    case kHelpContext: p.helpContext = v.low; break;
-    case kShowInTaskbar: p.showInTaskbar = Logical(v); break;
-    case kDragAnywhere: p.dragAnywhere = Logical(v); break;
-    case kWindowShape: p.windowShape = static_cast<std::uint32_t>(Choice(v)); break;
-    case kAlwaysOnTop:
-      p.alwaysOnTop = Logical(v);
+    case WindowChange::TopMost:
       SetWindowPos(hwnd, p.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
-    case kKeepTitleActive: p.keepTitleActive = Logical(v); break;
-    case kWindowClassName: p.windowClassName = v.text; break;
-    default: break;
   }
 }
 

@@ -381,13 +381,13 @@ TEST_F(EngineTest, PositionsAndSizesAreClampedInTheRecordAndOnScreen) {
       {kPropertyWidth, -1, 0},       {kPropertyWidth, 32628, 32627},    {kPropertyWidth, 44, 44},
       {kPropertyHeight, INT_MIN, 0}, {kPropertyHeight, INT_MAX, 32627}, {kPropertyHeight, 33, 33},
   };
-  static constexpr units::Geometry kField[] = {units::Geometry::Left, units::Geometry::Top, units::Geometry::Width,
-                                               units::Geometry::Height};
   // The loaded window's unit is moved on screen, the other's only in its record.
   for (UnitId window : {kWindow, kOtherWindow}) {
     for (const Case& c : cases) {
       WriteUnitProperty(window, kA, c.index, -1, c.written, 0);
-      EXPECT_EQ(units::GeometryOf(TemplateOf(window), IndexIn(window, kA), kField[c.index]), c.stored)
+      EXPECT_EQ(units::CoordinateOf(TemplateOf(window), IndexIn(window, kA),
+                                    kCommonPropertyFields[static_cast<std::size_t>(c.index)].coordinate),
+                c.stored)
           << std::hex << window << std::dec << " property " << c.index << " = " << c.written;
       EXPECT_EQ(ReadUnitProperty(window, kA, c.index, -1).low, c.stored)
           << std::hex << window << std::dec << " property " << c.index << " = " << c.written;
