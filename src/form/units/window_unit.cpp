@@ -14,6 +14,7 @@
 #include "form/engine/runtime.h"
 #include "form/engine/template_access.h"
 #include "form/engine/unit_cursor.h"
+#include "form/engine/unit_window.h"
 #include "form/units/focus_order.h"
 #include "form/units/property_field_value.h"
 #include "form/units/window_style.h"
@@ -38,7 +39,6 @@ struct WindowObject final : UnitObject {
   OwnedIcon bigIcon;
   OwnedIcon smallIcon;
   bool activatedBefore = false;
-  WNDPROC previousProc = nullptr;
 };
 
 // Every unit of this type is a WindowObject: the engine hands back what
@@ -387,12 +387,9 @@ LRESULT QueryEndSession(const WindowMessage& m, bool& answered) {
   return BusyWindowOf(m.window) == nullptr && !CloseDeclined(m) ? TRUE : FALSE;
 }
 
-// The window's last message: its object goes, and the previous procedure
-// sees the message after it.
-LRESULT LastMessage(const WindowMessage& m, bool&) {
-  DetachUnitFromWindow(m.hwnd);
-  NotifyUnitDestroyed(m.window, m.self);
-  return 0;
+LRESULT LastMessage(const WindowMessage& m, bool& answered) {
+  answered = true;
+  return EndUnitWindow(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
 LRESULT Activate(const WindowMessage& m, bool& answered) {
@@ -493,11 +490,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
   std::optional<WindowProperties> properties = ReadWindowProperties({args.blob, args.blobLength});
   if (!properties) return nullptr;
-  auto w = std::make_unique<WindowObject>();
+  std::unique_ptr<WindowObject> w = NewUnitObject<WindowObject>(kWindowUnitOperations, args);
   w->properties = std::move(*properties);
-  w->operations = &kWindowUnitOperations;
-  w->window = args.window;
-  w->unit = args.unit;
   const WindowProperties& p = w->properties;
   const std::optional<std::wstring> className = ClassNameFor(p);
   if (!className || !EnsureClassRegistered(className->c_str())) return nullptr;
@@ -510,9 +504,7 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
                               frame.x, frame.y, args.width, args.height, owner, args.menu, GetModuleHandleW(nullptr),
                               nullptr);
   if (hwnd == nullptr) return nullptr;
-  AttachUnitToWindow(*w, hwnd);
-  w->previousProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+  AttachUnitWindow(*w, hwnd, &WindowProc);
 
   // The platform may have adjusted the frame; put back what the properties say.
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
