@@ -5,6 +5,7 @@
 
 #include "form/description/common_properties.h"
 #include "form/description/window_properties.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/events.h"
 #include "form/engine/live_units.h"
 #include "form/engine/message_loop.h"
@@ -15,18 +16,7 @@
 
 namespace {
 
-// What the engine keeps for each loaded window beside its unit objects.
-struct WindowLifecycle {
-  bool firstShowPending = false;
-  bool destroyRequested = false;
-  HWND focusMemory = nullptr;
-  const BusyWindow* busy = nullptr;
-};
-
-std::map<UnitId, WindowLifecycle>& Lifecycles() {
-  static std::map<UnitId, WindowLifecycle> lifecycles;
-  return lifecycles;
-}
+std::map<UnitId, WindowLifecycle>& Lifecycles() { return Engine().lifecycles; }
 
 HWND LiveWindowOf(const WindowTemplate& t) {
   UnitObject* window = LiveUnit(t, 0);

@@ -2,21 +2,11 @@
 
 #include "form/description/form_description_stream.h"
 #include "form/description/unit_record_edit.h"
+#include "form/engine/engine_state.h"
 
 namespace units {
 
 namespace {
-
-// The templates read at start-up and the program's unit types.
-struct Program {
-  std::vector<WindowTemplate> templates;
-  std::span<const UnitLibrary> libraries;
-};
-
-Program& TheProgram() {
-  static Program program;
-  return program;
-}
 
 // The record of the unit at index with its layout. Templates were checked as
 // a whole when they were read and every edit keeps them walkable, so a unit
@@ -42,14 +32,15 @@ void SetDword(const Record& r, std::uint32_t offset, std::uint32_t value) { Stor
 }  // namespace
 
 void InstallTemplates(std::vector<WindowTemplate> templates, std::span<const UnitLibrary> libraries) {
-  TheProgram() = Program{std::move(templates), libraries};
+  Engine().templates = std::move(templates);
+  Engine().libraries = libraries;
 }
 
-WindowTemplate* FindWindow(UnitId window) { return FindWindowTemplate(TheProgram().templates, window); }
+WindowTemplate* FindWindow(UnitId window) { return FindWindowTemplate(Engine().templates, window); }
 
 std::vector<WindowTemplate*> AllWindows() {
   std::vector<WindowTemplate*> all;
-  for (WindowTemplate& t : TheProgram().templates) all.push_back(&t);
+  for (WindowTemplate& t : Engine().templates) all.push_back(&t);
   return all;
 }
 
@@ -165,7 +156,7 @@ void RestorePristineCopy(WindowTemplate& t) {
 }
 
 std::optional<ResolvedType> ResolveUnitType(TypeId type) {
-  const UnitTypeInfo* info = ResolveType(TheProgram().libraries, type);
+  const UnitTypeInfo* info = ResolveType(Engine().libraries, type);
   if (info == nullptr) return std::nullopt;
   return ResolvedType{info->flags, info->operations};
 }

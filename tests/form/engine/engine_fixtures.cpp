@@ -8,6 +8,7 @@
 #include "form/description/button_properties.h"
 #include "form/description/window_properties.h"
 #include "form/engine/engine_start.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/live_units.h"
 #include "form/engine/loader.h"
 #include "form/engine/message_loop.h"
@@ -236,6 +237,7 @@ TestRuntime::~TestRuntime() {
     if (LiveUnit(*t, 0) != nullptr) DestroyUnit(UnitReference{units::WindowIdOf(*t), 0, kWindowType}, true);
   Settle();
   ResetJournal();
+  StartEngineClean();
 }
 
 CreationRecorder::CreationRecorder() {

@@ -12,6 +12,7 @@
 
 #include "engine_fixtures.h"
 #include "form/description/form_description.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/loader.h"
 #include "form/engine/properties.h"
 #include "form/engine/runtime.h"
@@ -476,6 +477,29 @@ TEST_F(EngineTest, DestroyingTheWindowBringsThePristineTemplateBack) {
   EXPECT_EQ(ReadUnitProperty(kWindow, kA, kPropertyTag, -1).text, "");
   EXPECT_FALSE(IsWindowVisible(WindowOfUnit(kWindow, 0)));
   EXPECT_FALSE(QuitMessageWaiting());
+}
+
+// ---- Starting clean ----
+
+int SilentFatalBox(HWND, const char*, const char*, UINT) { return IDOK; }
+
+TEST(EngineStateTest, StartingCleanIsRefusedWhileAUnitLivesAndThenForgetsTheRun) {
+  {
+    TestRuntime runtime({WindowOf(kWindow, {{kWindowUnit, UnitOf(kWindowType, 0)}})});
+    LoadStartWindow(kWindow);
+    ASSERT_NE(WindowOfUnit(kWindow, kWindowUnit), nullptr);
+    runtime::SetFatalBoxSeam({&SilentFatalBox});
+    runtime::RaiseEventSuppression();
+    EXPECT_FALSE(StartEngineClean());
+    EXPECT_NE(units::FindWindow(kWindow), nullptr) << "a refused clean start changed the state";
+    EXPECT_EQ(runtime::EventSuppression(), 1);
+  }
+  // The runtime took its window down and started clean as it went.
+  EXPECT_EQ(units::FindWindow(kWindow), nullptr);
+  EXPECT_EQ(runtime::EventSuppression(), 0);
+  EXPECT_FALSE(runtime::LoopStarted());
+  EXPECT_EQ(runtime::SetFatalBoxSeam({&SilentFatalBox}).show, &ShowFatalBoxInMessageBox);
+  EXPECT_TRUE(StartEngineClean());
 }
 
 // ---- In a fresh process: the loop and fatal errors ----
