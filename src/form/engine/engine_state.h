@@ -4,6 +4,7 @@
 // finds it takes down its windows and calls StartEngineClean.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <span>
