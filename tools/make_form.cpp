@@ -263,11 +263,11 @@ class Definition {
   }
 
   // A blob's fields, one setter each by the kind of its member.
-  template <typename Properties, std::size_t N>
-  FieldTable BlobFields(std::string part, const std::array<PropertyField<Properties>, N>& fields,
+  template <typename Properties, typename Change, std::size_t N>
+  FieldTable BlobFields(std::string part, const std::array<PropertyField<Properties, Change>, N>& fields,
                         Properties& properties) {
     std::map<std::string, Setter> setters;
-    for (const PropertyField<Properties>& field : fields)
+    for (const PropertyField<Properties, Change>& field : fields)
       setters[field.name] = std::visit([&](auto member) { return SetterFor(properties.*member); }, field.member);
     return FieldTable(std::move(part), std::move(setters));
   }

@@ -8,6 +8,7 @@
 #include "app/progress_bar_layout.h"
 #include "assets/constant_pool.h"
 #include "form/engine/loader.h"
+#include "host/handle_owners.h"
 #include "host/wide_text.h"
 #include "zip/extract.h"
 
@@ -23,7 +24,7 @@ void DrawPercent(HDC dc, int percent, const RECT& inside, const RECT& filled, co
     int colour;
   } parts[] = {{filled, progress_bar::kTextOnFilledColour}, {empty, progress_bar::kTextOnEmptyColour}};
   SetBkMode(dc, TRANSPARENT);
-  HGDIOBJ font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  const Selection font(dc, GetStockObject(DEFAULT_GUI_FONT));
   for (const auto& [part, colour] : parts) {
     if (IsRectEmpty(&part)) continue;
     const int saved = SaveDC(dc);
@@ -34,7 +35,6 @@ void DrawPercent(HDC dc, int percent, const RECT& inside, const RECT& filled, co
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     RestoreDC(dc, saved);
   }
-  SelectObject(dc, font);
 }
 
 // Below the buttons, in the window's client coordinates.

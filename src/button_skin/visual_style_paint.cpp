@@ -9,23 +9,6 @@
 
 namespace {
 
-// An object selected into a device context until the owner goes, when the
-// one it replaced is put back.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
-  ~Selection() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-  }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-  bool held() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
 TRIVERTEX Vertex(LONG x, LONG y, std::uint32_t colour) {
   // Each colour byte goes into the high byte of its 16-bit vertex channel.
   auto channel = [colour](int shift) { return static_cast<COLOR16>(((colour >> shift) & 0xFF) << 8); };

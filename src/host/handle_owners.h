@@ -97,7 +97,7 @@ using OwnedRegion = OwnedHandle<HRGN, DeleteObject>;
 using OwnedMemoryDc = OwnedHandle<HDC, DeleteDC>;
 
 // A device context of a control, released to it: of its client area (GetDC)
-// or of its whole window (GetWindowDC).
+// or of its whole window (GetWindowDC); with no control, of the screen.
 class ControlDc {
  public:
   enum class Area { Client, Window };
@@ -113,6 +113,24 @@ class ControlDc {
  private:
   HWND control_;
   HDC dc_;
+};
+
+// An object selected into a device context until the owner goes, when the
+// one it replaced is put back: a context that outlives the object, or is not
+// the program's own, must not keep it selected.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(object != nullptr ? SelectObject(dc, object) : nullptr) {}
+  ~Selection() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+  }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+  bool held() const { return previous_ != nullptr && previous_ != HGDI_ERROR; }
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
 };
 
 // One reference to a COM interface.

@@ -122,9 +122,8 @@ void DrawPicture(const PreparedPicture& picture, int x, int y, int width, int he
   if (!picture.bitmap) return;
   OwnedMemoryDc source(CreateCompatibleDC(picture.dc));
   if (!source) return;
-  const HGDIOBJ previous = SelectObject(source.get(), picture.bitmap.get());
+  const Selection drawn(source.get(), picture.bitmap.get());
   StretchBlt(picture.dc, x, y, width, height, source.get(), 0, 0, picture.width, picture.height, rasterOperation);
-  SelectObject(source.get(), previous);
 }
 
 void ReleasePreparedPicture(PreparedPicture& picture) { picture.bitmap.reset(); }

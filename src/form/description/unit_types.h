@@ -5,8 +5,6 @@
 // an entry, so it stays free of the platform.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -41,27 +39,6 @@ struct PropertyInfo {
   const char* name;
   PropertyValueType type;
 };
-
-// Properties 0-7, which every window-based unit keeps in its record.
-inline constexpr std::array<PropertyInfo, 8> kCommonProperties{{
-    {"left", PropertyValueType::Integer},
-    {"top", PropertyValueType::Integer},
-    {"width", PropertyValueType::Integer},
-    {"height", PropertyValueType::Integer},
-    {"tag", PropertyValueType::Text},
-    {"visible", PropertyValueType::Logical},
-    {"disabled", PropertyValueType::Logical},
-    {"mousePointer", PropertyValueType::Bytes},
-}};
-
-// A type's whole property table: the common properties, then its own from 8.
-template <std::size_t N>
-constexpr std::array<PropertyInfo, 8 + N> WithCommonProperties(const std::array<PropertyInfo, N>& own) {
-  std::array<PropertyInfo, 8 + N> all{};
-  for (std::size_t i = 0; i < 8; ++i) all[i] = kCommonProperties[i];
-  for (std::size_t i = 0; i < N; ++i) all[8 + i] = own[i];
-  return all;
-}
 
 struct UnitTypeInfo {
   const char* name;         // in GBK

@@ -56,32 +56,45 @@ std::optional<WindowProperties> ReadWindowProperties(std::span<const std::uint8_
 // A version-6 blob that reads back as the same properties.
 std::vector<std::uint8_t> SerialiseWindowProperties(const WindowProperties& properties);
 
+// What the live window does after a write of one of its own properties has
+// changed the property; the others it only keeps, for the next use.
+enum class WindowChange {
+  Keep,
+  Caption,        // the title bar's text, then the frame
+  Reframe,        // the frame's style bits
+  Repaint,        // the client area
+  NewBackground,  // the decoded picture goes, then the client area is painted anew
+  Icons,
+  SystemMenu,     // Move in the system menu or not
+  TopMost,
+};
+
 // In blob order, each with its own index (property index - 8).
-inline constexpr std::array<PropertyField<WindowProperties>, 24> kWindowPropertyFields{{
-    {"borderStyle", PropertyValueType::Pick, 1, 0, &WindowProperties::borderStyle},
-    {"pictureMode", PropertyValueType::Pick, 4, 0, &WindowProperties::pictureMode},
-    {"backColor", PropertyValueType::Colour, 2, 0, &WindowProperties::backColor},
-    {"maxButton", PropertyValueType::Logical, 8, 0, &WindowProperties::maxButton},
-    {"minButton", PropertyValueType::Logical, 9, 0, &WindowProperties::minButton},
-    {"controlBox", PropertyValueType::Logical, 7, 0, &WindowProperties::controlBox},
-    {"startPosition", PropertyValueType::Pick, 10, 0, &WindowProperties::startPosition},
-    {"movable", PropertyValueType::Logical, 11, 0, &WindowProperties::movable},
-    {"musicPlayCount", PropertyValueType::Pick, 6, 0, &WindowProperties::musicPlayCount},
-    {"enterMovesFocus", PropertyValueType::Logical, 13, 0, &WindowProperties::enterMovesFocus},
-    {"escCloses", PropertyValueType::Logical, 14, 0, &WindowProperties::escCloses},
-    {"f1OpensHelp", PropertyValueType::Logical, 15, 0, &WindowProperties::f1OpensHelp},
-    {"helpContext", PropertyValueType::Integer, 17, 0, &WindowProperties::helpContext},
-    {"showInTaskbar", PropertyValueType::Logical, 18, 2, &WindowProperties::showInTaskbar},
-    {"dragAnywhere", PropertyValueType::Logical, 19, 3, &WindowProperties::dragAnywhere},
-    {"windowShape", PropertyValueType::Pick, 20, 3, &WindowProperties::windowShape},
-    {"alwaysOnTop", PropertyValueType::Logical, 21, 4, &WindowProperties::alwaysOnTop},
-    {"keepTitleActive", PropertyValueType::Logical, 22, 5, &WindowProperties::keepTitleActive},
-    {"windowClassName", PropertyValueType::Text, 23, 6, &WindowProperties::windowClassName},
-    {"backPicture", PropertyValueType::Bytes, 3, 0, &WindowProperties::backPicture},
-    {"icon", PropertyValueType::Bytes, 12, 0, &WindowProperties::icon},
-    {"backMusic", PropertyValueType::Bytes, 5, 0, &WindowProperties::backMusic},
-    {"caption", PropertyValueType::Text, 0, 0, &WindowProperties::caption},
-    {"helpFile", PropertyValueType::Text, 16, 0, &WindowProperties::helpFile},
+inline constexpr std::array<PropertyField<WindowProperties, WindowChange>, 24> kWindowPropertyFields{{
+    {"borderStyle", PropertyValueType::Pick, 1, 0, &WindowProperties::borderStyle, WindowChange::Reframe},
+    {"pictureMode", PropertyValueType::Pick, 4, 0, &WindowProperties::pictureMode, WindowChange::Repaint},
+    {"backColor", PropertyValueType::Colour, 2, 0, &WindowProperties::backColor, WindowChange::Repaint},
+    {"maxButton", PropertyValueType::Logical, 8, 0, &WindowProperties::maxButton, WindowChange::Reframe},
+    {"minButton", PropertyValueType::Logical, 9, 0, &WindowProperties::minButton, WindowChange::Reframe},
+    {"controlBox", PropertyValueType::Logical, 7, 0, &WindowProperties::controlBox, WindowChange::Reframe},
+    {"startPosition", PropertyValueType::Pick, 10, 0, &WindowProperties::startPosition, WindowChange::Keep},
+    {"movable", PropertyValueType::Logical, 11, 0, &WindowProperties::movable, WindowChange::SystemMenu},
+    {"musicPlayCount", PropertyValueType::Pick, 6, 0, &WindowProperties::musicPlayCount, WindowChange::Keep},
+    {"enterMovesFocus", PropertyValueType::Logical, 13, 0, &WindowProperties::enterMovesFocus, WindowChange::Keep},
+    {"escCloses", PropertyValueType::Logical, 14, 0, &WindowProperties::escCloses, WindowChange::Keep},
+    {"f1OpensHelp", PropertyValueType::Logical, 15, 0, &WindowProperties::f1OpensHelp, WindowChange::Keep},
+    {"helpContext", PropertyValueType::Integer, 17, 0, &WindowProperties::helpContext, WindowChange::Keep},
+    {"showInTaskbar", PropertyValueType::Logical, 18, 2, &WindowProperties::showInTaskbar, WindowChange::Keep},
+    {"dragAnywhere", PropertyValueType::Logical, 19, 3, &WindowProperties::dragAnywhere, WindowChange::Keep},
+    {"windowShape", PropertyValueType::Pick, 20, 3, &WindowProperties::windowShape, WindowChange::Keep},
+    {"alwaysOnTop", PropertyValueType::Logical, 21, 4, &WindowProperties::alwaysOnTop, WindowChange::TopMost},
+    {"keepTitleActive", PropertyValueType::Logical, 22, 5, &WindowProperties::keepTitleActive, WindowChange::Keep},
+    {"windowClassName", PropertyValueType::Text, 23, 6, &WindowProperties::windowClassName, WindowChange::Keep},
+    {"backPicture", PropertyValueType::Bytes, 3, 0, &WindowProperties::backPicture, WindowChange::NewBackground},
+    {"icon", PropertyValueType::Bytes, 12, 0, &WindowProperties::icon, WindowChange::Icons},
+    {"backMusic", PropertyValueType::Bytes, 5, 0, &WindowProperties::backMusic, WindowChange::Keep},
+    {"caption", PropertyValueType::Text, 0, 0, &WindowProperties::caption, WindowChange::Caption},
+    {"helpFile", PropertyValueType::Text, 16, 0, &WindowProperties::helpFile, WindowChange::Keep},
 }};
 
 // The window type's 32 properties by index.

@@ -1,6 +1,7 @@
 #include "form/engine/busy_window.h"
 
 #include "form/engine/loader.h"
+#include "host/handle_owners.h"
 
 namespace {
 
@@ -91,10 +92,8 @@ void BusyWindow::Wait(DWORD milliseconds) {
 
 void BusyWindow::RedrawOverlay() const {
   if (!overlay_) return;
-  HDC dc = GetDC(hwnd_);
-  if (dc == nullptr) return;
-  PaintOverlay(dc);
-  ReleaseDC(hwnd_, dc);
+  const ControlDc dc(hwnd_, ControlDc::Area::Client);
+  if (dc.get() != nullptr) PaintOverlay(dc.get());
 }
 
 void BusyWindow::PaintOverlay(HDC dc) const {

@@ -3,21 +3,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "form/engine/engine_state.h"
 #include "form/engine/runtime.h"
 #include "form/engine/runtime_texts.h"
 #include "form/engine/template_access.h"
 
 namespace {
 
-ProgramCode& Code() {
-  static ProgramCode code{};
-  return code;
-}
-
-EventSource& Source() {
-  static EventSource source;
-  return source;
-}
+ProgramCode& Code() { return Engine().code; }
+EventSource& Source() { return Engine().eventSource; }
 
 EventHandler RoutineAt(std::uint32_t address) {
   const ProgramCode& code = Code();

@@ -6,6 +6,7 @@
 
 #include "form/description/event_index.h"
 #include "form/description/form_description.h"
+#include "form/engine/engine_records.h"
 #include "form/engine/unit_object.h"
 
 // The request that raises an event, filled in with the handler's reply.
@@ -19,25 +20,6 @@ struct EventRecord {
   std::int32_t reply = 0;
 };
 
-struct EventReply {
-  bool given = false;
-  std::int32_t value = 0;
-};
-
-// A routine of the program that a form binding can name.
-using EventHandler = EventReply (*)(const std::int32_t* arguments, std::uint32_t count);
-
-// The program's routines by their offset from the code start; handler
-// addresses in the form are code start + offset.
-struct ProgramRoutine {
-  std::uint32_t offset;
-  EventHandler handler;
-};
-struct ProgramCode {
-  CodeImage image;
-  const ProgramRoutine* routines;
-  std::size_t routineCount;
-};
 void SetProgramCode(const ProgramCode& code);
 
 // The handler bound to (window, unit, event), or nullptr. Records the event
@@ -57,10 +39,6 @@ constexpr bool HandlerDeclined(bool ran, const EventRecord& record) {
 // Convenience for events without arguments.
 bool FireEvent(UnitId window, UnitId unit, std::int32_t event);
 
-struct EventSource {
-  UnitId window = 0;
-  UnitId unit = 0;
-};
 // The window and unit of the event whose handler was last started; the
 // window part is cleared when that handler returns.
 EventSource CurrentEventSource();

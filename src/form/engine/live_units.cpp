@@ -1,6 +1,6 @@
 #include "form/engine/live_units.h"
 
-#include "form/engine/slot_table.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/template_access.h"
 #include "host/window_record.h"
 
@@ -8,10 +8,7 @@ namespace live_units {
 
 namespace {
 
-SlotTable<std::unique_ptr<UnitObject>>& Table() {
-  static SlotTable<std::unique_ptr<UnitObject>> table;
-  return table;
-}
+SlotTable<std::unique_ptr<UnitObject>>& Table() { return Engine().liveUnits; }
 
 constexpr WindowRecord<UnitObject> kUnitOfWindow{L"VelmoraUnitObject"};
 

@@ -3,7 +3,9 @@
 #include <map>
 #include <vector>
 
+#include "form/description/common_properties.h"
 #include "form/description/window_properties.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/events.h"
 #include "form/engine/live_units.h"
 #include "form/engine/message_loop.h"
@@ -14,18 +16,7 @@
 
 namespace {
 
-// What the engine keeps for each loaded window beside its unit objects.
-struct WindowLifecycle {
-  bool firstShowPending = false;
-  bool destroyRequested = false;
-  HWND focusMemory = nullptr;
-  const BusyWindow* busy = nullptr;
-};
-
-std::map<UnitId, WindowLifecycle>& Lifecycles() {
-  static std::map<UnitId, WindowLifecycle> lifecycles;
-  return lifecycles;
-}
+std::map<UnitId, WindowLifecycle>& Lifecycles() { return Engine().lifecycles; }
 
 HWND LiveWindowOf(const WindowTemplate& t) {
   UnitObject* window = LiveUnit(t, 0);
@@ -82,10 +73,10 @@ bool CreateUnit(WindowTemplate& t, std::uint32_t index, HWND parent, UINT contro
   args.style = style;
   args.parent = parent;
   args.controlId = controlId;
-  args.x = units::GeometryOf(t, index, units::Geometry::Left);
-  args.y = units::GeometryOf(t, index, units::Geometry::Top);
-  args.width = units::GeometryOf(t, index, units::Geometry::Width);
-  args.height = units::GeometryOf(t, index, units::Geometry::Height);
+  args.x = units::CoordinateOf(t, index, kCommonPropertyFields[kPropertyLeft].coordinate);
+  args.y = units::CoordinateOf(t, index, kCommonPropertyFields[kPropertyTop].coordinate);
+  args.width = units::CoordinateOf(t, index, kCommonPropertyFields[kPropertyWidth].coordinate);
+  args.height = units::CoordinateOf(t, index, kCommonPropertyFields[kPropertyHeight].coordinate);
   args.window = units::WindowIdOf(t);
   args.unit = units::IdAt(t, index);
   std::unique_ptr<UnitObject> unit = type->operations->create(args);

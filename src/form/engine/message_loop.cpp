@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "form/engine/engine_state.h"
 #include "form/engine/events.h"
 #include "form/engine/live_units.h"
 #include "form/engine/runtime.h"
@@ -9,16 +10,7 @@
 
 namespace {
 
-struct IdleEntry {
-  HWND window;
-  IdleRoutine routine;
-  void* parameter;
-};
-
-std::vector<IdleEntry>& IdleRoutines() {
-  static std::vector<IdleEntry> routines;
-  return routines;
-}
+std::vector<IdleEntry>& IdleRoutines() { return Engine().idleRoutines; }
 
 // One round of idle work; true when something asked for more.
 bool RunIdle(DWORD idleSince) {

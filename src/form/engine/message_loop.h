@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "form/engine/engine_records.h"
+
 // Runs until the last loaded window is gone; returns at once when none is.
 void RunMessageLoop();
 
@@ -14,8 +16,6 @@ void PumpWaitingMessages();
 // dispatches it unless one of them consumed it.
 void DispatchWithPreTranslation(MSG& msg);
 
-// A routine a unit type runs while the queue is empty, for as long as its
-// window exists; returning true asks for another idle call. Kept for unit
-// types that animate or poll; none of this program's types registers one.
-using IdleRoutine = bool (*)(HWND window, void* parameter);
+// Idle routines (engine_records.h) are kept for unit types that animate or
+// poll; none of this program's types registers one.
 void RegisterIdleRoutine(HWND window, IdleRoutine routine, void* parameter);

@@ -36,86 +36,127 @@ RECT RectInParent(HWND hwnd) {
 
 bool IsWindowUnit(const Located& at) { return at.index == 0; }
 
+bool IsCommon(int index) { return index >= 0 && index < kFirstTypeProperty; }
+
+// A coordinate as the record takes it: positions may be negative, sizes not.
+std::int32_t ClampedCoordinate(const CommonPropertyField& field, std::int32_t value) {
+  const bool size = field.onChange == CommonChange::ResizeWidth || field.onChange == CommonChange::ResizeHeight;
+  return std::clamp(value, size ? 0 : -kCoordinateLimit, kCoordinateLimit);
+}
+
+void StoreInRecord(WindowTemplate& t, std::uint32_t index, const CommonPropertyField& field,
+                   const PropertyValue& value) {
+  switch (field.place) {
+    case CommonPlace::Coordinate: units::SetCoordinate(t, index, field.coordinate, value.low); break;
+    case CommonPlace::Flag: {
+      const std::uint32_t flags = units::FlagsOf(t, index);
+      units::SetFlags(t, index, value.low != 0 ? flags | field.flag : flags & ~field.flag);
+      break;
+    }
+    case CommonPlace::Tag: units::SetTag(t, index, value.text); break;
+    case CommonPlace::PointerData: units::SetCursorSpec(t, index, value.bytes); break;
+  }
+}
+
+PropertyValue FromRecord(const WindowTemplate& t, std::uint32_t index, const CommonPropertyField& field) {
+  PropertyValue value;
+  switch (field.place) {
+    case CommonPlace::Coordinate: value.low = units::CoordinateOf(t, index, field.coordinate); break;
+    case CommonPlace::Flag: value.low = units::FlagsOf(t, index) & field.flag ? 1 : 0; break;
+    case CommonPlace::Tag: value.text = units::TagOf(t, index); break;
+    case CommonPlace::PointerData: value.bytes = units::CursorSpecOf(t, index); break;
+  }
+  return value;
+}
+
+void ShowOrHide(const Located& at, UnitId window, bool visible) {
+  if (!visible) {
+    ShowWindow(at.live->hwnd, SW_HIDE);
+  } else if (IsWindowUnit(at)) {
+    ShowWindowUnit(window);
+  } else {
+    std::optional<units::ResolvedType> type = units::ResolveUnitType(units::TypeOf(*at.t, at.index));
+    if (!type || !(type->flags & type_flags::kHiddenAtRunTime)) ShowWindow(at.live->hwnd, SW_SHOW);
+  }
+}
+
+// A live window with one coordinate replaced and the others as it has them.
+void Reposition(HWND hwnd, CommonChange change, int v) {
+  const RECT r = RectInParent(hwnd);
+  const int x = change == CommonChange::MoveLeft ? v : r.left;
+  const int y = change == CommonChange::MoveTop ? v : r.top;
+  const int w = change == CommonChange::ResizeWidth ? v : r.right - r.left;
+  const int h = change == CommonChange::ResizeHeight ? v : r.bottom - r.top;
+  if (change == CommonChange::MoveLeft || change == CommonChange::MoveTop)
+    MoveWindow(hwnd, x, y, w, h, TRUE);
+  else
+    SetWindowPos(hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+}
+
+// What a write does beside the record: the pointer is made anew, and the
+// live window, if any, shows the new value.
+void ApplyChange(const Located& at, UnitId window, CommonChange change, std::int32_t v) {
+  if (change == CommonChange::ReplacePointer) {
+    ReleaseUnitCursor(*at.t, at.index);
+    ApplyUnitCursor(*at.t, at.index);
+  }
+  if (at.live == nullptr) return;
+  const HWND hwnd = at.live->hwnd;
+  switch (change) {
+    case CommonChange::MoveLeft:
+    case CommonChange::MoveTop:
+    case CommonChange::ResizeWidth:
+    case CommonChange::ResizeHeight: Reposition(hwnd, change, v); break;
+    case CommonChange::Nothing: break;
+    case CommonChange::ShowOrHide: ShowOrHide(at, window, v != 0); break;
+    case CommonChange::EnableOrDisable: EnableWindow(hwnd, v != 0 ? FALSE : TRUE); break;
+    case CommonChange::ReplacePointer: {
+      // The pointer shown changes at the next mouse move; this is one.
+      POINT p;
+      GetCursorPos(&p);
+      SetCursorPos(p.x, p.y);
+      break;
+    }
+  }
+}
+
+// What the live window shows of a property that it shows; nothing for one
+// that only the record holds.
+std::optional<std::int32_t> ShownByLiveWindow(HWND hwnd, CommonChange change) {
+  switch (change) {
+    case CommonChange::MoveLeft: return RectInParent(hwnd).left;
+    case CommonChange::MoveTop: return RectInParent(hwnd).top;
+    case CommonChange::ResizeWidth:
+    case CommonChange::ResizeHeight: {
+      const RECT r = RectInParent(hwnd);
+      return change == CommonChange::ResizeWidth ? r.right - r.left : r.bottom - r.top;
+    }
+    case CommonChange::ShowOrHide: return IsWindowVisible(hwnd) ? 1 : 0;
+    case CommonChange::EnableOrDisable: return IsWindowEnabled(hwnd) ? 0 : 1;
+    default: return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void WriteUnitProperty(UnitId window, UnitId unit, int index, int subIndex, const PropertyValue& value) {
   Located at = Locate(window, unit);
-  WindowTemplate& t = *at.t;
   if (index >= kFirstTypeProperty) {
     if (at.live == nullptr) runtime::ReportRuntimeError(runtime_text::kWindowNotLoaded);
     if (at.live->operations->propertyChanged != nullptr)
       at.live->operations->propertyChanged(*at.live, index - kFirstTypeProperty, subIndex, value);
     return;
   }
-  switch (index) {
-    case kPropertyLeft:
-    case kPropertyTop: {
-      std::int32_t v = std::clamp(value.low, -kCoordinateLimit, kCoordinateLimit);
-      units::SetGeometry(t, at.index, index == kPropertyLeft ? units::Geometry::Left : units::Geometry::Top, v);
-      if (at.live) {
-        RECT r = RectInParent(at.live->hwnd);
-        int x = index == kPropertyLeft ? v : r.left;
-        int y = index == kPropertyTop ? v : r.top;
-        MoveWindow(at.live->hwnd, x, y, r.right - r.left, r.bottom - r.top, TRUE);
-      }
-      break;
-    }
-    case kPropertyWidth:
-    case kPropertyHeight: {
-      std::int32_t v = std::clamp(value.low, 0, kCoordinateLimit);
-      units::SetGeometry(t, at.index, index == kPropertyWidth ? units::Geometry::Width : units::Geometry::Height, v);
-      if (at.live) {
-        RECT r = RectInParent(at.live->hwnd);
-        int w = index == kPropertyWidth ? v : r.right - r.left;
-        int h = index == kPropertyHeight ? v : r.bottom - r.top;
-        SetWindowPos(at.live->hwnd, nullptr, 0, 0, w, h, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-      }
-      break;
-    }
-    case kPropertyTag:
-      units::SetTag(t, at.index, value.text);
-      break;
-    case kPropertyVisible: {
-      bool visible = value.low != 0;
-      std::uint32_t flags = units::FlagsOf(t, at.index);
-      units::SetFlags(t, at.index, visible ? flags | kUnitVisible : flags & ~kUnitVisible);
-      if (!at.live) break;
-      if (!visible) {
-        ShowWindow(at.live->hwnd, SW_HIDE);
-      } else if (IsWindowUnit(at)) {
-        ShowWindowUnit(window);
-      } else {
-        std::optional<units::ResolvedType> type = units::ResolveUnitType(units::TypeOf(t, at.index));
-        if (!type || !(type->flags & type_flags::kHiddenAtRunTime)) ShowWindow(at.live->hwnd, SW_SHOW);
-      }
-      break;
-    }
-    case kPropertyDisabled: {
-      bool disabled = value.low != 0;
-      std::uint32_t flags = units::FlagsOf(t, at.index);
-      units::SetFlags(t, at.index, disabled ? flags | kUnitDisabled : flags & ~kUnitDisabled);
-      if (at.live) EnableWindow(at.live->hwnd, disabled ? FALSE : TRUE);
-      break;
-    }
-    case kPropertyMousePointer: {
-      units::SetCursorSpec(t, at.index, value.bytes);
-      ReleaseUnitCursor(t, at.index);
-      ApplyUnitCursor(t, at.index);
-      if (at.live) {
-        POINT p;
-        GetCursorPos(&p);
-        SetCursorPos(p.x, p.y);
-      }
-      break;
-    }
-    default:
-      break;
-  }
+  if (!IsCommon(index)) return;
+  const CommonPropertyField& field = kCommonPropertyFields[static_cast<std::size_t>(index)];
+  PropertyValue stored = value;
+  if (field.place == CommonPlace::Coordinate) stored.low = ClampedCoordinate(field, value.low);
+  StoreInRecord(*at.t, at.index, field, stored);
+  ApplyChange(at, window, field.onChange, stored.low);
 }
 
 PropertyValue ReadUnitProperty(UnitId window, UnitId unit, int index, int subIndex) {
   Located at = Locate(window, unit);
-  const WindowTemplate& t = *at.t;
   PropertyValue value;
   if (index >= kFirstTypeProperty) {
     if (at.live == nullptr) runtime::ReportRuntimeError(runtime_text::kWindowNotLoaded);
@@ -123,37 +164,13 @@ PropertyValue ReadUnitProperty(UnitId window, UnitId unit, int index, int subInd
       value = at.live->operations->readProperty(*at.live, index - kFirstTypeProperty, subIndex);
     return value;
   }
-  switch (index) {
-    case kPropertyLeft:
-    case kPropertyTop:
-    case kPropertyWidth:
-    case kPropertyHeight:
-      if (at.live) {
-        RECT r = RectInParent(at.live->hwnd);
-        value.low = index == kPropertyLeft ? r.left
-                    : index == kPropertyTop ? r.top
-                    : index == kPropertyWidth ? r.right - r.left
-                                              : r.bottom - r.top;
-      } else {
-        static constexpr units::Geometry kWhich[] = {units::Geometry::Left, units::Geometry::Top,
-                                                     units::Geometry::Width, units::Geometry::Height};
-        value.low = units::GeometryOf(t, at.index, kWhich[index]);
-      }
-      break;
-    case kPropertyTag:
-      value.text = units::TagOf(t, at.index);
-      break;
-    case kPropertyVisible:
-      value.low = at.live ? (IsWindowVisible(at.live->hwnd) ? 1 : 0) : (units::FlagsOf(t, at.index) & kUnitVisible ? 1 : 0);
-      break;
-    case kPropertyDisabled:
-      value.low = at.live ? (IsWindowEnabled(at.live->hwnd) ? 0 : 1) : (units::FlagsOf(t, at.index) & kUnitDisabled ? 1 : 0);
-      break;
-    case kPropertyMousePointer:
-      value.bytes = units::CursorSpecOf(t, at.index);
-      break;
-    default:
-      break;
+  if (!IsCommon(index)) return value;
+  const CommonPropertyField& field = kCommonPropertyFields[static_cast<std::size_t>(index)];
+  if (at.live != nullptr) {
+    if (std::optional<std::int32_t> shown = ShownByLiveWindow(at.live->hwnd, field.onChange)) {
+      value.low = *shown;
+      return value;
+    }
   }
-  return value;
+  return FromRecord(*at.t, at.index, field);
 }

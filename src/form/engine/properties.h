@@ -1,20 +1,10 @@
-// Reading and writing a unit's properties by (window, unit, index).
+// Reading and writing a unit's properties by (window, unit, index): the
+// common ones (common_properties.h) through the record and the live window,
+// the type's own through its operations.
 #pragma once
 
+#include "form/description/common_properties.h"
 #include "form/engine/unit_object.h"
-
-// Common property indices; the type's own properties follow from 8.
-enum CommonProperty : int {
-  kPropertyLeft = 0,
-  kPropertyTop = 1,
-  kPropertyWidth = 2,
-  kPropertyHeight = 3,
-  kPropertyTag = 4,
-  kPropertyVisible = 5,
-  kPropertyDisabled = 6,
-  kPropertyMousePointer = 7,
-  kFirstTypeProperty = 8,
-};
 
 // Positions and sizes stay within what the platform's 16-bit coordinates take.
 constexpr std::int32_t kCoordinateLimit = 32627;

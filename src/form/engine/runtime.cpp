@@ -7,33 +7,14 @@
 
 #include <ole2.h>
 
+#include "form/engine/engine_state.h"
 #include "form/engine/runtime_texts.h"
-#include "host/wide_text.h"
 
 namespace runtime {
 
 namespace {
 
-// The engine runs on one thread; these are its process-wide records.
-struct EngineState {
-  void (*exitCleanup)() = nullptr;
-  bool oleInitialized = false;
-  int eventSuppression = 0;
-  bool loopStarted = false;
-  HWND hiddenOwner = nullptr;
-  FatalBoxSeam fatalBox{[](HWND owner, const char* text, const char* caption, UINT flags) {
-    return MessageBoxW(owner, text::WideForDisplay(text).c_str(), text::WideForDisplay(caption).c_str(), flags);
-  }};
-  // The size of the last allocation that failed, for the fatal error of a
-  // failure that nothing handles.
-  std::size_t failedAllocation = 0;
-  bool reportingOutOfMemory = false;
-};
-
-EngineState& State() {
-  static EngineState state;
-  return state;
-}
+RuntimeRecords& State() { return Engine().runtime; }
 
 // Called by the program's operator new, below, as an allocation fails.
 void NoteFailedAllocation(std::size_t size) { State().failedAllocation = size; }
@@ -51,7 +32,7 @@ void RegisterExitCleanup(void (*routine)()) { State().exitCleanup = routine; }
 void NoteOleInitialized() { State().oleInitialized = true; }
 
 void RunEndRoutine() {
-  EngineState& s = State();
+  RuntimeRecords& s = State();
   if (void (*cleanup)() = s.exitCleanup) {
     s.exitCleanup = nullptr;
     cleanup();
@@ -80,7 +61,7 @@ std::string RuntimeErrorText(const std::string& message, int code) {
 }
 
 void ReportRuntimeError(const std::string& message, int code) {
-  EngineState& s = State();
+  RuntimeRecords& s = State();
   ++s.eventSuppression;
   s.fatalBox.show(nullptr, RuntimeErrorText(message, code).c_str(), runtime_text::kErrorCaption, MB_ICONHAND);
   s.exitCleanup = nullptr;
@@ -90,7 +71,7 @@ void ReportRuntimeError(const std::string& message, int code) {
 }
 
 void ReportOutOfMemory(std::size_t size) {
-  EngineState& s = State();
+  RuntimeRecords& s = State();
   // Memory may be too short for the report itself: a second failure on the
   // way ends the process as the report would.
   if (s.reportingOutOfMemory) ExitProcess(static_cast<UINT>(-1));
@@ -126,7 +107,7 @@ bool LoopStarted() { return State().loopStarted; }
 void SetLoopStarted() { State().loopStarted = true; }
 
 HWND HiddenOwnerWindow() {
-  EngineState& s = State();
+  RuntimeRecords& s = State();
   if (s.hiddenOwner == nullptr) {
     s.hiddenOwner = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"", 0, 0, 0, 0, 0, nullptr, nullptr,
                                     GetModuleHandleW(nullptr), nullptr);

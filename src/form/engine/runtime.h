@@ -7,12 +7,10 @@
 
 #include <windows.h>
 
+#include "form/engine/engine_records.h"
+
 namespace runtime {
 
-// How a fatal error box is shown; tests put their own in to read the text.
-struct FatalBoxSeam {
-  int (*show)(HWND owner, const char* text, const char* caption, UINT flags);
-};
 FatalBoxSeam SetFatalBoxSeam(FatalBoxSeam seam);
 
 // Routine run once by the end routine; a later registration replaces an earlier one.

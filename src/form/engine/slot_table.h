@@ -28,6 +28,13 @@ class SlotTable {
     return key >= 1 && key <= places_.size() && places_[key - 1] ? &places_[key - 1] : nullptr;
   }
 
+  // Whether no key has a value.
+  bool Empty() const {
+    for (const Kept& value : places_)
+      if (value) return false;
+    return true;
+  }
+
   // Forgets the value; a key of no value is ignored.
   void Remove(std::uint32_t key) {
     if (key >= 1 && key <= places_.size()) places_[key - 1] = Kept();

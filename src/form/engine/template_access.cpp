@@ -2,21 +2,11 @@
 
 #include "form/description/form_description_stream.h"
 #include "form/description/unit_record_edit.h"
+#include "form/engine/engine_state.h"
 
 namespace units {
 
 namespace {
-
-// The templates read at start-up and the program's unit types.
-struct Program {
-  std::vector<WindowTemplate> templates;
-  std::span<const UnitLibrary> libraries;
-};
-
-Program& TheProgram() {
-  static Program program;
-  return program;
-}
 
 // The record of the unit at index with its layout. Templates were checked as
 // a whole when they were read (each has its window unit, and every index
@@ -40,26 +30,18 @@ Record RecordAt(const WindowTemplate& t, std::uint32_t index) {
 std::uint32_t Dword(const Record& r, std::uint32_t offset) { return LoadDword(r.bytes.data() + offset); }
 void SetDword(const Record& r, std::uint32_t offset, std::uint32_t value) { StoreDword(r.bytes.data() + offset, value); }
 
-std::uint32_t GeometryOffset(const UnitRecordLayout& l, Geometry which) {
-  switch (which) {
-    case Geometry::Left: return l.left;
-    case Geometry::Top: return l.top;
-    case Geometry::Width: return l.width;
-    default: return l.height;
-  }
-}
-
 }  // namespace
 
 void InstallTemplates(std::vector<WindowTemplate> templates, std::span<const UnitLibrary> libraries) {
-  TheProgram() = Program{std::move(templates), libraries};
+  Engine().templates = std::move(templates);
+  Engine().libraries = libraries;
 }
 
-WindowTemplate* FindWindow(UnitId window) { return FindWindowTemplate(TheProgram().templates, window); }
+WindowTemplate* FindWindow(UnitId window) { return FindWindowTemplate(Engine().templates, window); }
 
 std::vector<WindowTemplate*> AllWindows() {
   std::vector<WindowTemplate*> all;
-  for (WindowTemplate& t : TheProgram().templates) all.push_back(&t);
+  for (WindowTemplate& t : Engine().templates) all.push_back(&t);
   return all;
 }
 
@@ -81,14 +63,15 @@ UnitId EventSourceOf(const WindowTemplate& t, std::uint32_t index) {
   return Dword(RecordAt(t, index), UnitRecordLayout::kEventSourceUnit);
 }
 
-std::int32_t GeometryOf(const WindowTemplate& t, std::uint32_t index, Geometry which) {
+std::int32_t CoordinateOf(const WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate) {
   Record r = RecordAt(t, index);
-  return static_cast<std::int32_t>(Dword(r, GeometryOffset(r.layout, which)));
+  return static_cast<std::int32_t>(Dword(r, r.layout.*coordinate));
 }
 
-void SetGeometry(WindowTemplate& t, std::uint32_t index, Geometry which, std::int32_t value) {
+void SetCoordinate(WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate,
+                   std::int32_t value) {
   Record r = RecordAt(t, index);
-  SetDword(r, GeometryOffset(r.layout, which), static_cast<std::uint32_t>(value));
+  SetDword(r, r.layout.*coordinate, static_cast<std::uint32_t>(value));
 }
 
 std::uint32_t FlagsOf(const WindowTemplate& t, std::uint32_t index) {
@@ -174,7 +157,7 @@ void RestorePristineCopy(WindowTemplate& t) {
 }
 
 std::optional<ResolvedType> ResolveUnitType(TypeId type) {
-  const UnitTypeInfo* info = ResolveType(TheProgram().libraries, type);
+  const UnitTypeInfo* info = ResolveType(Engine().libraries, type);
   if (info == nullptr) return std::nullopt;
   return ResolvedType{info->flags, info->operations};
 }

@@ -14,9 +14,6 @@
 
 namespace units {
 
-// Unit fields the engine reads and writes.
-enum class Geometry { Left, Top, Width, Height };
-
 // The program's windows and unit types, read at start-up; they live for the
 // whole run.
 void InstallTemplates(std::vector<WindowTemplate> templates, std::span<const UnitLibrary> libraries);
@@ -34,8 +31,11 @@ UnitId IdAt(const WindowTemplate& t, std::uint32_t index);
 
 TypeId TypeOf(const WindowTemplate& t, std::uint32_t index);
 UnitId EventSourceOf(const WindowTemplate& t, std::uint32_t index);
-std::int32_t GeometryOf(const WindowTemplate& t, std::uint32_t index, Geometry which);
-void SetGeometry(WindowTemplate& t, std::uint32_t index, Geometry which, std::int32_t value);
+// A coordinate of the unit: the record's dword that a common property's
+// description names (left, top, width or height).
+std::int32_t CoordinateOf(const WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate);
+void SetCoordinate(WindowTemplate& t, std::uint32_t index, std::uint32_t UnitRecordLayout::* coordinate,
+                   std::int32_t value);
 std::uint32_t FlagsOf(const WindowTemplate& t, std::uint32_t index);
 void SetFlags(WindowTemplate& t, std::uint32_t index, std::uint32_t flags);
 std::uint32_t TabOrderOf(const WindowTemplate& t, std::uint32_t index);

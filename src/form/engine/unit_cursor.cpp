@@ -1,15 +1,12 @@
 #include "form/engine/unit_cursor.h"
 
-#include "form/engine/slot_table.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/template_access.h"
 #include "picture/picture_cursor.h"
 
 namespace {
 
-SlotTable<UnitCursor>& Cursors() {
-  static SlotTable<UnitCursor> cursors;
-  return cursors;
-}
+SlotTable<UnitCursor>& Cursors() { return Engine().cursors; }
 
 }  // namespace
 

@@ -31,6 +31,9 @@ struct UnitObject {
   UnitId window = 0;
   UnitId unit = 0;
   HWND hwnd = nullptr;
+  // The procedure that the type's own replaced (unit_window.h), or nullptr
+  // for a type whose window is of its own class.
+  WNDPROC previousProc = nullptr;
 };
 
 // What the loader hands a type's create operation.
@@ -73,7 +76,8 @@ struct UnitTypeOperations {
   LRESULT (*reflect)(UnitObject& unit, UINT message, WPARAM wParam, LPARAM lParam, bool& handled) = nullptr;
 };
 
-// The live unit of a native window, or nullptr.
+// The live unit of a native window, or nullptr. Types attach and detach
+// through unit_window.h.
 UnitObject* UnitOfWindow(HWND hwnd);
 void AttachUnitToWindow(UnitObject& unit, HWND hwnd);
 void DetachUnitFromWindow(HWND hwnd);

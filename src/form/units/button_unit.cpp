@@ -10,8 +10,8 @@
 
 #include "form/description/button_properties.h"
 #include "form/engine/events.h"
-#include "form/engine/loader.h"
 #include "form/engine/unit_cursor.h"
+#include "form/engine/unit_window.h"
 #include "form/units/property_field_value.h"
 #include "host/handle_owners.h"
 #include "host/wide_text.h"
@@ -29,7 +29,6 @@ struct ButtonObject final : UnitObject {
   OwnedFont font;  // made from the font property; without it the stock GUI font
   std::optional<DecodedPicture> picture;
   std::optional<PreparedPicture> prepared;  // the bitmap shown, made from the picture
-  WNDPROC previousProc = nullptr;
 };
 
 // Every unit of this type is a ButtonObject: the engine hands back what
@@ -92,9 +91,7 @@ DWORD PreparePictureImage(ButtonObject& b) {
   if (bytes.empty()) return 0;
   b.picture = DecodePicture(bytes.data(), bytes.size());
   if (!b.picture) return 0;
-  HDC screen = GetDC(nullptr);
-  b.prepared = PreparePicture(screen, *b.picture);
-  ReleaseDC(nullptr, screen);
+  b.prepared = PreparePicture(ControlDc(nullptr, ControlDc::Area::Client).get(), *b.picture);
   if (!b.prepared) {
     ReleasePicture(b);
     return 0;
@@ -124,16 +121,10 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETCURSOR:
       if (ShowUnitCursor(b)) return TRUE;
       return CallWindowProcW(previous, hwnd, message, wParam, lParam);
-    case WM_NCDESTROY: {
+    case WM_NCDESTROY:
       // The font and the picture go with the object, once the control no
       // longer shows them.
-      UnitId window = b.window, self = b.unit;
-      DetachUnitFromWindow(hwnd);
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-      LRESULT result = CallWindowProcW(previous, hwnd, message, wParam, lParam);
-      NotifyUnitDestroyed(window, self);
-      return result;
-    }
+      return EndUnitWindow(hwnd, message, wParam, lParam);
     default:
       return CallWindowProcW(previous, hwnd, message, wParam, lParam);
   }
@@ -142,11 +133,8 @@ LRESULT CALLBACK ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
   std::optional<ButtonProperties> properties = ReadButtonProperties({args.blob, args.blobLength});
   if (!properties) return nullptr;
-  auto b = std::make_unique<ButtonObject>();
+  std::unique_ptr<ButtonObject> b = NewUnitObject<ButtonObject>(kButtonUnitOperations, args);
   b->properties = std::move(*properties);
-  b->operations = &kButtonUnitOperations;
-  b->window = args.window;
-  b->unit = args.unit;
   const ButtonProperties& p = b->properties;
   DWORD style = args.style | kAlwaysStyle | (p.buttonKind == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) |
                 HorizontalStyle(p.hAlign) | VerticalStyle(p.vAlign) | PreparePictureImage(*b);
@@ -157,9 +145,7 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(args.controlId)),
                               GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) return nullptr;
-  AttachUnitToWindow(*b, hwnd);
-  b->previousProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ButtonProc)));
+  AttachUnitWindow(*b, hwnd, &ButtonProc);
   ApplyFont(*b);
   if (b->prepared && b->prepared->icon != nullptr)
     SendMessageW(hwnd, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(b->prepared->icon));

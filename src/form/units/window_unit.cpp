@@ -14,6 +14,7 @@
 #include "form/engine/runtime.h"
 #include "form/engine/template_access.h"
 #include "form/engine/unit_cursor.h"
+#include "form/engine/unit_window.h"
 #include "form/units/focus_order.h"
 #include "form/units/property_field_value.h"
 #include "form/units/window_style.h"
@@ -38,7 +39,6 @@ struct WindowObject final : UnitObject {
   OwnedIcon bigIcon;
   OwnedIcon smallIcon;
   bool activatedBefore = false;
-  WNDPROC previousProc = nullptr;
 };
 
 // Every unit of this type is a WindowObject: the engine hands back what
@@ -391,12 +391,9 @@ LRESULT QueryEndSession(const WindowMessage& m, bool& answered) {
   return BusyWindowOf(m.window) == nullptr && !CloseDeclined(m) ? TRUE : FALSE;
 }
 
-// The window's last message: its object goes, and the previous procedure
-// sees the message after it.
-LRESULT LastMessage(const WindowMessage& m, bool&) {
-  DetachUnitFromWindow(m.hwnd);
-  NotifyUnitDestroyed(m.window, m.self);
-  return 0;
+LRESULT LastMessage(const WindowMessage& m, bool& answered) {
+  answered = true;
+  return EndUnitWindow(m.hwnd, m.message, m.wParam, m.lParam);
 }
 
 LRESULT Activate(const WindowMessage& m, bool& answered) {
@@ -497,11 +494,8 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
   std::optional<WindowProperties> properties = ReadWindowProperties({args.blob, args.blobLength});
   if (!properties) return nullptr;
-  auto w = std::make_unique<WindowObject>();
+  std::unique_ptr<WindowObject> w = NewUnitObject<WindowObject>(kWindowUnitOperations, args);
   w->properties = std::move(*properties);
-  w->operations = &kWindowUnitOperations;
-  w->window = args.window;
-  w->unit = args.unit;
   const WindowProperties& p = w->properties;
   const std::optional<std::wstring> className = ClassNameFor(p);
   if (!className || !EnsureClassRegistered(className->c_str())) return nullptr;
@@ -514,9 +508,7 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
                               frame.x, frame.y, args.width, args.height, owner, args.menu, GetModuleHandleW(nullptr),
                               nullptr);
   if (hwnd == nullptr) return nullptr;
-  AttachUnitToWindow(*w, hwnd);
-  w->previousProc = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProc)));
+  AttachUnitWindow(*w, hwnd, &WindowProc);
 
   // The platform may have adjusted the frame; put back what the properties say.
   LONG style = GetWindowLongW(hwnd, GWL_STYLE);
@@ -541,32 +533,6 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
 
 std::vector<std::uint8_t> Serialise(const UnitObject& unit) { return SerialiseWindowProperties(ObjectOf(unit).properties); }
 
-// The window's own properties by own index (property index - 8).
-constexpr int kCaption = OwnIndexOf(kWindowPropertyFields, "caption");
-constexpr int kBorderStyle = OwnIndexOf(kWindowPropertyFields, "borderStyle");
-constexpr int kBackColor = OwnIndexOf(kWindowPropertyFields, "backColor");
-constexpr int kBackPicture = OwnIndexOf(kWindowPropertyFields, "backPicture");
-constexpr int kPictureMode = OwnIndexOf(kWindowPropertyFields, "pictureMode");
-constexpr int kBackMusic = OwnIndexOf(kWindowPropertyFields, "backMusic");
-constexpr int kMusicPlayCount = OwnIndexOf(kWindowPropertyFields, "musicPlayCount");
-constexpr int kControlBox = OwnIndexOf(kWindowPropertyFields, "controlBox");
-constexpr int kMaxButton = OwnIndexOf(kWindowPropertyFields, "maxButton");
-constexpr int kMinButton = OwnIndexOf(kWindowPropertyFields, "minButton");
-constexpr int kStartPosition = OwnIndexOf(kWindowPropertyFields, "startPosition");
-constexpr int kMovable = OwnIndexOf(kWindowPropertyFields, "movable");
-constexpr int kIcon = OwnIndexOf(kWindowPropertyFields, "icon");
-constexpr int kEnterMovesFocus = OwnIndexOf(kWindowPropertyFields, "enterMovesFocus");
-constexpr int kEscCloses = OwnIndexOf(kWindowPropertyFields, "escCloses");
-constexpr int kF1OpensHelp = OwnIndexOf(kWindowPropertyFields, "f1OpensHelp");
-constexpr int kHelpFile = OwnIndexOf(kWindowPropertyFields, "helpFile");
-constexpr int kHelpContext = OwnIndexOf(kWindowPropertyFields, "helpContext");
-constexpr int kShowInTaskbar = OwnIndexOf(kWindowPropertyFields, "showInTaskbar");
-constexpr int kDragAnywhere = OwnIndexOf(kWindowPropertyFields, "dragAnywhere");
-constexpr int kWindowShape = OwnIndexOf(kWindowPropertyFields, "windowShape");
-constexpr int kAlwaysOnTop = OwnIndexOf(kWindowPropertyFields, "alwaysOnTop");
-constexpr int kKeepTitleActive = OwnIndexOf(kWindowPropertyFields, "keepTitleActive");
-constexpr int kWindowClassName = OwnIndexOf(kWindowPropertyFields, "windowClassName");
-
 void RefreshFrame(WindowObject& w) {
   HWND hwnd = w.hwnd;
   std::uint32_t style = static_cast<std::uint32_t>(GetWindowLongW(hwnd, GWL_STYLE));
@@ -578,56 +544,34 @@ void RefreshFrame(WindowObject& w) {
   SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
 }
 
-bool Logical(const PropertyValue& v) { return v.low != 0; }
-std::int32_t Choice(const PropertyValue& v) { return v.low < 0 ? 0 : v.low; }
-
+// The property is written; the window shows what it changed.
 void PropertyChanged(UnitObject& unit, int ownIndex, int, const PropertyValue& v) {
   WindowObject& w = ObjectOf(unit);
-  WindowProperties& p = w.properties;
+  const WindowProperties& p = w.properties;
+  const auto* field = WritePropertyField(kWindowPropertyFields, w.properties, ownIndex, v);
+  if (field == nullptr) return;
   HWND hwnd = w.hwnd;
-  switch (ownIndex) {
-    case kCaption:
-      p.caption = v.text;
+  switch (field->onChange) {
+    case WindowChange::Keep: break;
+    case WindowChange::Caption:
       SetWindowTextW(hwnd, text::WideForDisplay(p.caption).c_str());
       RefreshFrame(w);
       break;
-    case kBorderStyle: p.borderStyle = static_cast<std::uint32_t>(Choice(v)); RefreshFrame(w); break;
-    case kBackColor: p.backColor = static_cast<std::uint32_t>(v.low); InvalidateRect(hwnd, nullptr, FALSE); break;
-    case kBackPicture:
-      p.backPicture = v.bytes;
+    case WindowChange::Reframe: RefreshFrame(w); break;
+    case WindowChange::Repaint: InvalidateRect(hwnd, nullptr, FALSE); break;
+    case WindowChange::NewBackground:
       w.background.reset();
       InvalidateRect(hwnd, nullptr, FALSE);
       break;
-    case kPictureMode: p.pictureMode = static_cast<std::uint32_t>(Choice(v)); InvalidateRect(hwnd, nullptr, FALSE); break;
-    case kBackMusic: p.backMusic = v.bytes; break;
-    case kMusicPlayCount: p.musicPlayCount = static_cast<std::uint32_t>(Choice(v)); break;
-    case kControlBox: p.controlBox = Logical(v); RefreshFrame(w); break;
-    case kMaxButton: p.maxButton = Logical(v); RefreshFrame(w); break;
-    case kMinButton: p.minButton = Logical(v); RefreshFrame(w); break;
-    case kStartPosition: p.startPosition = static_cast<std::uint32_t>(Choice(v)); break;
-    case kMovable: {
-      p.movable = Logical(v);
+    case WindowChange::Icons: ApplyIcons(w); break;
+    case WindowChange::SystemMenu:
       GetSystemMenu(hwnd, TRUE);  // back to the platform's menu, Move included
       if (!p.movable) DeleteMenu(GetSystemMenu(hwnd, FALSE), SC_MOVE, MF_BYCOMMAND);
       break;
-    }
-    case kIcon: p.icon = v.bytes; ApplyIcons(w); break;
-    case kEnterMovesFocus: p.enterMovesFocus = Logical(v); break;
-    case kEscCloses: p.escCloses = Logical(v); break;
-    case kF1OpensHelp: p.f1OpensHelp = Logical(v); break;
-    case kHelpFile: p.helpFile = v.text; break;
-    case kHelpContext: p.helpContext = v.low; break;
-    case kShowInTaskbar: p.showInTaskbar = Logical(v); break;
-    case kDragAnywhere: p.dragAnywhere = Logical(v); break;
-    case kWindowShape: p.windowShape = static_cast<std::uint32_t>(Choice(v)); break;
-    case kAlwaysOnTop:
-      p.alwaysOnTop = Logical(v);
+    case WindowChange::TopMost:
       SetWindowPos(hwnd, p.alwaysOnTop ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       break;
-    case kKeepTitleActive: p.keepTitleActive = Logical(v); break;
-    case kWindowClassName: p.windowClassName = v.text; break;
-    default: break;
   }
 }
 

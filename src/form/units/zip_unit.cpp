@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "form/engine/events.h"
-#include "form/engine/loader.h"
+#include "form/engine/unit_window.h"
 #include "zip/extract.h"
 
 namespace {
@@ -11,13 +11,7 @@ namespace {
 constexpr wchar_t kClassName[] = L"VelmoraZipUnit";
 
 LRESULT CALLBACK ZipUnitProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCDESTROY) {
-    if (UnitObject* unit = UnitOfWindow(hwnd)) {
-      UnitId window = unit->window, self = unit->unit;
-      DetachUnitFromWindow(hwnd);
-      NotifyUnitDestroyed(window, self);
-    }
-  }
+  if (message == WM_NCDESTROY) return EndUnitWindow(hwnd, message, wParam, lParam);
   return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
@@ -40,11 +34,8 @@ std::unique_ptr<UnitObject> Create(const UnitCreateArgs& args) {
                               reinterpret_cast<HMENU>(static_cast<UINT_PTR>(args.controlId)),
                               GetModuleHandleW(nullptr), nullptr);
   if (hwnd == nullptr) return nullptr;
-  auto unit = std::make_unique<UnitObject>();
-  unit->operations = &kZipUnitOperations;
-  unit->window = args.window;
-  unit->unit = args.unit;
-  AttachUnitToWindow(*unit, hwnd);
+  std::unique_ptr<UnitObject> unit = NewUnitObject<UnitObject>(kZipUnitOperations, args);
+  AttachUnitWindow(*unit, hwnd);
   return unit;
 }
 

@@ -8,10 +8,12 @@
 #include "form/description/button_properties.h"
 #include "form/description/window_properties.h"
 #include "form/engine/engine_start.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/live_units.h"
 #include "form/engine/loader.h"
 #include "form/engine/message_loop.h"
 #include "form/engine/template_access.h"
+#include "form/engine/unit_window.h"
 #include "form/units/button_unit.h"
 #include "form/units/window_unit.h"
 
@@ -50,14 +52,10 @@ const char* WindowState(bool shown) { return shown ? "shown" : "hidden"; }
 
 bool TopLevelShown(HWND hwnd) { return IsWindowVisible(GetAncestor(hwnd, GA_ROOT)) != FALSE; }
 
-struct ProbeObject final : UnitObject {
-  WNDPROC previous = nullptr;
-};
-
 LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  auto* probe = static_cast<ProbeObject*>(UnitOfWindow(hwnd));
-  if (probe == nullptr) return DefWindowProcA(hwnd, message, wParam, lParam);
-  WNDPROC previous = probe->previous;
+  UnitObject* probe = UnitOfWindow(hwnd);
+  if (probe == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  WNDPROC previous = probe->previousProc;
   UnitId window = probe->window, self = probe->unit;
   switch (message) {
     case WM_SHOWWINDOW:
@@ -70,18 +68,13 @@ LRESULT CALLBACK ProbeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
     case kLoadFinishedMessage:
       FireEvent(window, self, kLoadFinishedEvent);
       break;
-    case WM_NCDESTROY: {
-      DetachUnitFromWindow(hwnd);
-      SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+    case WM_NCDESTROY:
       Journal().push_back(DestroyedEntry(self));
-      LRESULT result = CallWindowProcA(previous, hwnd, message, wParam, lParam);
-      NotifyUnitDestroyed(window, self);
-      return result;
-    }
+      return EndUnitWindow(hwnd, message, wParam, lParam);
     default:
       break;
   }
-  return CallWindowProcA(previous, hwnd, message, wParam, lParam);
+  return CallWindowProcW(previous, hwnd, message, wParam, lParam);
 }
 
 extern const UnitTypeOperations kProbeOperations;
@@ -97,13 +90,8 @@ std::unique_ptr<UnitObject> CreateProbe(const UnitCreateArgs& args) {
   HWND windowHwnd = WindowOfUnit(args.window, 0);
   Journal().push_back(CreatedEntry(args.unit, static_cast<UINT>(GetDlgCtrlID(hwnd)),
                                    windowHwnd != nullptr && GetParent(hwnd) == windowHwnd, TopLevelShown(hwnd)));
-  auto probe = std::make_unique<ProbeObject>();
-  probe->operations = &kProbeOperations;
-  probe->window = args.window;
-  probe->unit = args.unit;
-  AttachUnitToWindow(*probe, hwnd);
-  probe->previous =
-      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeProc)));
+  std::unique_ptr<UnitObject> probe = NewUnitObject<UnitObject>(kProbeOperations, args);
+  AttachUnitWindow(*probe, hwnd, &ProbeProc);
   FireEvent(args.window, args.unit, kCreateEvent);
   return probe;
 }
@@ -249,6 +237,7 @@ TestRuntime::~TestRuntime() {
     if (LiveUnit(*t, 0) != nullptr) DestroyUnit(UnitReference{units::WindowIdOf(*t), 0, kWindowType}, true);
   Settle();
   ResetJournal();
+  StartEngineClean();
 }
 
 CreationRecorder::CreationRecorder() {

@@ -103,7 +103,8 @@ std::vector<std::uint8_t> FormOf(const std::vector<WindowDescription>& windows);
 void StartRuntime(std::span<const std::uint8_t> block);
 
 // The runtime started on a form of the test program; going, it destroys the
-// windows still loaded and forgets the journal.
+// windows still loaded, forgets the journal and starts the engine clean, so
+// that the next test finds it as a new process would.
 class TestRuntime {
  public:
   explicit TestRuntime(const std::vector<WindowDescription>& windows);

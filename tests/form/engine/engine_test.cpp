@@ -15,6 +15,7 @@
 
 #include "engine_fixtures.h"
 #include "form/description/form_description.h"
+#include "form/engine/engine_state.h"
 #include "form/engine/loader.h"
 #include "form/engine/properties.h"
 #include "form/engine/runtime.h"
@@ -433,13 +434,13 @@ TEST_F(EngineTest, PositionsAndSizesAreClampedInTheRecordAndOnScreen) {
       {kPropertyWidth, -1, 0},       {kPropertyWidth, 32628, 32627},    {kPropertyWidth, 44, 44},
       {kPropertyHeight, INT_MIN, 0}, {kPropertyHeight, INT_MAX, 32627}, {kPropertyHeight, 33, 33},
   };
-  static constexpr units::Geometry kField[] = {units::Geometry::Left, units::Geometry::Top, units::Geometry::Width,
-                                               units::Geometry::Height};
   // The loaded window's unit is moved on screen, the other's only in its record.
   for (UnitId window : {kWindow, kOtherWindow}) {
     for (const Case& c : cases) {
       WriteUnitProperty(window, kA, c.index, -1, c.written, 0);
-      EXPECT_EQ(units::GeometryOf(TemplateOf(window), IndexIn(window, kA), kField[c.index]), c.stored)
+      EXPECT_EQ(units::CoordinateOf(TemplateOf(window), IndexIn(window, kA),
+                                    kCommonPropertyFields[static_cast<std::size_t>(c.index)].coordinate),
+                c.stored)
           << std::hex << window << std::dec << " property " << c.index << " = " << c.written;
       EXPECT_EQ(ReadUnitProperty(window, kA, c.index, -1).low, c.stored)
           << std::hex << window << std::dec << " property " << c.index << " = " << c.written;
@@ -528,6 +529,29 @@ TEST_F(EngineTest, DestroyingTheWindowBringsThePristineTemplateBack) {
   EXPECT_EQ(ReadUnitProperty(kWindow, kA, kPropertyTag, -1).text, "");
   EXPECT_FALSE(IsWindowVisible(WindowOfUnit(kWindow, 0)));
   EXPECT_FALSE(QuitMessageWaiting());
+}
+
+// ---- Starting clean ----
+
+int SilentFatalBox(HWND, const char*, const char*, UINT) { return IDOK; }
+
+TEST(EngineStateTest, StartingCleanIsRefusedWhileAUnitLivesAndThenForgetsTheRun) {
+  {
+    TestRuntime runtime({WindowOf(kWindow, {{kWindowUnit, UnitOf(kWindowType, 0)}})});
+    LoadStartWindow(kWindow);
+    ASSERT_NE(WindowOfUnit(kWindow, kWindowUnit), nullptr);
+    runtime::SetFatalBoxSeam({&SilentFatalBox});
+    runtime::RaiseEventSuppression();
+    EXPECT_FALSE(StartEngineClean());
+    EXPECT_NE(units::FindWindow(kWindow), nullptr) << "a refused clean start changed the state";
+    EXPECT_EQ(runtime::EventSuppression(), 1);
+  }
+  // The runtime took its window down and started clean as it went.
+  EXPECT_EQ(units::FindWindow(kWindow), nullptr);
+  EXPECT_EQ(runtime::EventSuppression(), 0);
+  EXPECT_FALSE(runtime::LoopStarted());
+  EXPECT_EQ(runtime::SetFatalBoxSeam({&SilentFatalBox}).show, &ShowFatalBoxInMessageBox);
+  EXPECT_TRUE(StartEngineClean());
 }
 
 // ---- In a fresh process: the loop and fatal errors ----
