@@ -30,27 +30,9 @@ using testing_support::WriteWholeFile;
 using namespace installer_driver;
 using zip_fixture::Entry;
 
-// Files by path, with what the player could tell apart: bytes (long ones by
-// size and hash), modification time and attributes; directories by name.
 using Snapshot = std::map<std::string, std::string>;
 
-Snapshot Snap(const std::string& folder) {
-  Snapshot snapshot;
-  for (const auto& [path, item] : ReadTree(folder)) {
-    if (item.directory) {
-      snapshot[path] = "<directory>";
-      continue;
-    }
-    const std::string bytes = item.contents.size() <= 64 ? item.contents
-                                                         : std::to_string(item.contents.size()) + " bytes #" +
-                                                               std::to_string(std::hash<std::string>{}(item.contents));
-    char facts[64];
-    std::snprintf(facts, sizeof facts, " modified=%lld attributes=%#lx", static_cast<long long>(item.modified),
-                  static_cast<unsigned long>(item.attributes));
-    snapshot[path] = bytes + facts;
-  }
-  return snapshot;
-}
+Snapshot Snap(const std::string& folder) { return testing_support::TreeFacts(folder); }
 
 std::vector<std::string> TemporaryNames(const std::string& folder) {
   std::vector<std::string> found;

@@ -29,25 +29,9 @@ using testing_support::ScratchDirectory;
 using testing_support::WriteWholeFile;
 using namespace zip_fixture;
 
-// What the player could tell apart: directories by name, files by name,
-// bytes, modification time and attributes. Access times move with reading
-// on Linux, and a directory's own time with every name added or removed.
 using Snapshot = std::map<std::string, std::string>;
 
-Snapshot Snap(const std::string& folder) {
-  Snapshot snapshot;
-  for (const auto& [path, item] : ReadTree(folder)) {
-    char facts[64];
-    std::snprintf(facts, sizeof facts, " attributes=%#x modified=%lld", static_cast<unsigned>(item.attributes),
-                  static_cast<long long>(item.modified));
-    // Long contents by their size and hash, so that a difference prints short.
-    const std::string contents = item.contents.size() <= 64 ? item.contents
-                                                              : std::to_string(item.contents.size()) + " bytes #" +
-                                                                    std::to_string(std::hash<std::string>{}(item.contents));
-    snapshot[path] = item.directory ? std::string("<directory>") : contents + facts;
-  }
-  return snapshot;
-}
+Snapshot Snap(const std::string& folder) { return testing_support::TreeFacts(folder); }
 
 std::vector<std::string> TemporaryNamesIn(const Snapshot& snapshot) {
   std::vector<std::string> found;

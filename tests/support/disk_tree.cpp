@@ -1,5 +1,7 @@
 #include "support/disk_tree.h"
 
+#include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "support/scratch.h"
@@ -48,6 +50,24 @@ std::map<std::string, DiskItem> ReadTree(const std::string& root) {
     item.contents = ReadWholeFile(windowsPath);
   }
   return tree;
+}
+
+std::map<std::string, std::string> TreeFacts(const std::string& root) {
+  std::map<std::string, std::string> facts;
+  for (const auto& [path, item] : ReadTree(root)) {
+    if (item.directory) {
+      facts[path] = "<directory>";
+      continue;
+    }
+    std::string text = item.contents.size() <= 64 ? item.contents
+                                                  : std::to_string(item.contents.size()) + " bytes #" +
+                                                        std::to_string(std::hash<std::string>{}(item.contents));
+    char times[64];
+    std::snprintf(times, sizeof times, " modified=%lld attributes=%#lx", static_cast<long long>(item.modified),
+                  static_cast<unsigned long>(item.attributes));
+    facts[path] = text + times;
+  }
+  return facts;
 }
 
 }  // namespace testing_support

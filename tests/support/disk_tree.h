@@ -25,4 +25,11 @@ struct DiskItem {
 // access times.
 std::map<std::string, DiskItem> ReadTree(const std::string& root);
 
+// What a player could tell apart below root, by path, to compare a folder
+// before and after: a file's bytes (long ones by size and hash, so that a
+// difference prints short), modification time and attributes; a directory
+// by its name alone. Access times move with reading, and a directory's own
+// time with every name added to it or taken away.
+std::map<std::string, std::string> TreeFacts(const std::string& root);
+
 }  // namespace testing_support
