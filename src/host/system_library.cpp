@@ -22,7 +22,7 @@ using SetDefaultDllDirectoriesFunction = BOOL WINAPI(DWORD directoryFlags);
   text += import.library;
   text += L'!';
   text += text::WideForDisplay(import.function);
-  // Looked up directly: its own slot may be the one that cannot be bound.
+  // Looked up directly: its own slot may not be bound yet.
   if (auto* messageBox = SystemFunction<decltype(MessageBoxW)>(L"user32.dll", "MessageBoxW")) {
     messageBox(nullptr, text.c_str(), text::WideForDisplay(kErrorCaption).c_str(), MB_ICONHAND);
   }
@@ -38,8 +38,10 @@ void RestrictDllSearchToSystem() {
   if (setDefaultDirectories != nullptr) setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   // Where the call above is missing this at least takes the current
   // directory out of the search.
-  SetDllDirectoryW(L"");
+  KeepCurrentDirectoryOutOfDllSearch();
 }
+
+void KeepCurrentDirectoryOutOfDllSearch() { SetDllDirectoryW(L""); }
 
 HMODULE LoadSystemLibrary(const wchar_t* library) {
   wchar_t directory[MAX_PATH];
@@ -53,11 +55,18 @@ HMODULE LoadSystemLibrary(const wchar_t* library) {
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-void* BindImportSlot(const ImportSlot* import) {
-  if (*import->module == nullptr) *import->module = LoadSystemLibrary(import->library);
-  HMODULE module = *import->module;
-  FARPROC function = module == nullptr ? nullptr : GetProcAddress(module, import->function);
-  if (function == nullptr) SystemFunctionMissing(*import);
-  *import->slot = reinterpret_cast<void*>(function);
-  return *import->slot;
+void BindImportSlots(std::span<const ImportSlot> imports) {
+  // The records of one DLL share its name and come together: each DLL is
+  // loaded once.
+  const wchar_t* library = nullptr;
+  HMODULE module = nullptr;
+  for (const ImportSlot& import : imports) {
+    if (import.library != library) {
+      library = import.library;
+      module = LoadSystemLibrary(library);
+    }
+    FARPROC function = module == nullptr ? nullptr : GetProcAddress(module, import.function);
+    if (function == nullptr) SystemFunctionMissing(import);
+    *import.slot = reinterpret_cast<void*>(function);
+  }
 }
