@@ -17,6 +17,12 @@ constexpr char kErrorCaption[] = "\xb4\xed\xce\xf3";
 // that the program still starts on a Windows 7 without that update.
 using SetDefaultDllDirectoriesFunction = BOOL WINAPI(DWORD directoryFlags);
 
+// Loaded by the system's own DLLs, by bare name, while the installer starts
+// its window (seen in Wine's loader trace): a copy in the game folder would
+// be the one found first where SetDefaultDllDirectories is missing. A DLL
+// that is already loaded is found by its name before any search.
+constexpr const wchar_t* kLoadedBySystemByBareName[] = {L"uxtheme.dll"};
+
 [[noreturn]] void SystemFunctionMissing(const ImportSlot& import) {
   std::wstring text = text::WideForDisplay(kSystemFunctionMissing);
   text += import.library;
@@ -36,12 +42,15 @@ void RestrictDllSearchToSystem() {
   auto* setDefaultDirectories = ModuleFunction<SetDefaultDllDirectoriesFunction>(
       GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
   if (setDefaultDirectories != nullptr) setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  // Where the call above is missing this at least takes the current
-  // directory out of the search.
-  KeepCurrentDirectoryOutOfDllSearch();
+  // Where the call above is missing this is all there is; where it is not,
+  // it costs a DLL that the system loads anyway.
+  RestrictDllSearchWithoutDefaultDirectories();
 }
 
-void KeepCurrentDirectoryOutOfDllSearch() { SetDllDirectoryW(L""); }
+void RestrictDllSearchWithoutDefaultDirectories() {
+  SetDllDirectoryW(L"");
+  for (const wchar_t* library : kLoadedBySystemByBareName) LoadSystemLibrary(library);
+}
 
 HMODULE LoadSystemLibrary(const wchar_t* library) {
   wchar_t directory[MAX_PATH];

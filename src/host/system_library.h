@@ -15,10 +15,13 @@
 void RestrictDllSearchToSystem();
 
 // What RestrictDllSearchToSystem comes to on a system without
-// SetDefaultDllDirectories (Windows 7 without KB2533623): the current
-// directory leaves the search, the program's own folder stays in it. There
-// only loading by full path keeps a planted DLL out.
-void KeepCurrentDirectoryOutOfDllSearch();
+// SetDefaultDllDirectories (Windows 7 without KB2533623), where the
+// program's own folder stays first in the search: the current directory
+// leaves it, and the DLLs that the system's own DLLs load later by bare name
+// are loaded now from the system directory, so that those loads find them
+// loaded. What the system DLLs import is kept out by loading them by full
+// path (LoadSystemLibrary).
+void RestrictDllSearchWithoutDefaultDirectories();
 
 // The system directory's copy of library (a bare file name), loaded by full
 // path and kept for the rest of the process; null when it cannot be loaded.
