@@ -7,8 +7,9 @@ that LIST names (src/app/system_imports.txt, read by import_list.py):
 - import_slots.s: for each function the slot __imp_<function> that the
   compiler calls through, holding 0, and its record (slot, function name,
   UTF-16 DLL name) in the table velmora_import_slots, velmora_import_slot_count
-  records long, that BindImportSlots (src/host/system_library.h) walks at
-  start-up to put each function in its slot;
+  records long, grouped by DLL, that BindImportSlots
+  (src/host/system_library.h) walks at start-up to put each function in its
+  slot;
 - an empty archive lib<dll>.a for each of those DLLs, which the link finds
   before the toolchain's import library: a call to a function missing from
   LIST then fails the link as an undefined reference to its slot.
@@ -90,9 +91,12 @@ def main():
     except ListError as error:
         fail(str(error))
     dlls, symbols = slot_symbols(entries, absent, arch, nm, library_directory)
+    # The records of one DLL together, so that the binding loads each once.
+    records = sorted(zip(entries + absent, symbols), key=lambda record: record[0][0])
     os.makedirs(directory, exist_ok=True)
     with open(os.path.join(directory, "import_slots.s"), "w") as out:
-        out.write(assembly(entries + absent, symbols, dlls, arch, os.path.basename(list_path)))
+        out.write(assembly([entry for entry, _ in records], [symbol for _, symbol in records], dlls, arch,
+                           os.path.basename(list_path)))
     for dll in dlls:
         with open(os.path.join(directory, os.path.basename(import_library(directory, dll))), "w") as out:
             out.write("!<arch>\n")

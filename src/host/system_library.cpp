@@ -65,8 +65,8 @@ HMODULE LoadSystemLibrary(const wchar_t* library) {
 }
 
 void BindImportSlots(std::span<const ImportSlot> imports) {
-  // The records of one DLL share its name and come together: each DLL is
-  // loaded once.
+  // The records of one DLL share its name and come together, so that each
+  // DLL is loaded once.
   const wchar_t* library = nullptr;
   HMODULE module = nullptr;
   for (const ImportSlot& import : imports) {

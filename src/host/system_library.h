@@ -75,8 +75,8 @@ struct ImportSlot {
   const wchar_t* library;
 };
 
-// The records of the program's image, in the list's order. Only images made
-// with the list define them; nothing else may name them.
+// The records of the program's image, those of one DLL together. Only
+// images made with the list define them; nothing else may name them.
 extern "C" const ImportSlot velmora_import_slots[];
 extern "C" const unsigned velmora_import_slot_count;
 
