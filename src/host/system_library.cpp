@@ -41,9 +41,9 @@ void RestrictDllSearchToSystem() {
   // kernel32 is loaded in every process, so asking for it loads nothing.
   auto* setDefaultDirectories = ModuleFunction<SetDefaultDllDirectoriesFunction>(
       GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
-  if (setDefaultDirectories != nullptr) setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  // Where the call above is missing this is all there is; where it is not,
-  // it costs a DLL that the system loads anyway.
+  // Searching the system directory alone leaves neither the current
+  // directory nor the program's folder in the search.
+  if (setDefaultDirectories != nullptr && setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
   RestrictDllSearchWithoutDefaultDirectories();
 }
 

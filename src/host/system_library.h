@@ -14,7 +14,7 @@
 // loads a DLL by name.
 void RestrictDllSearchToSystem();
 
-// What RestrictDllSearchToSystem comes to on a system without
+// What RestrictDllSearchToSystem does on a system without
 // SetDefaultDllDirectories (Windows 7 without KB2533623), where the
 // program's own folder stays first in the search: the current directory
 // leaves it, and the DLLs that the system's own DLLs load later by bare name
