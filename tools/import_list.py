@@ -1,8 +1,8 @@
 """Reading the list of system functions that the installer binds itself
 (src/app/system_imports.txt: one "DLL function [architecture]" a line, "#"
 opens a comment), and what a toolchain's import library says of them.
-Shared by make_import_slots.py, which makes the slots from the list, and by
-the checks of the installer's image."""
+The one reader of that list: make_import_slots.py makes the slots from it,
+and tests/app/check_imports.py checks the functions it names."""
 import re
 import subprocess
 
