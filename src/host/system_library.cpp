@@ -17,12 +17,18 @@ constexpr char kErrorCaption[] = "\xb4\xed\xce\xf3";
 // that the program still starts on a Windows 7 without that update.
 using SetDefaultDllDirectoriesFunction = BOOL WINAPI(DWORD directoryFlags);
 
+// Loaded by the system's own DLLs, by bare name, while the installer starts
+// its window (seen in Wine's loader trace): a copy in the game folder would
+// be the one found first where SetDefaultDllDirectories is missing. A DLL
+// that is already loaded is found by its name before any search.
+constexpr const wchar_t* kLoadedBySystemByBareName[] = {L"uxtheme.dll"};
+
 [[noreturn]] void SystemFunctionMissing(const ImportSlot& import) {
   std::wstring text = text::WideForDisplay(kSystemFunctionMissing);
   text += import.library;
   text += L'!';
   text += text::WideForDisplay(import.function);
-  // Looked up directly: its own slot may be the one that cannot be bound.
+  // Looked up directly: its own slot may not be bound yet.
   if (auto* messageBox = SystemFunction<decltype(MessageBoxW)>(L"user32.dll", "MessageBoxW")) {
     messageBox(nullptr, text.c_str(), text::WideForDisplay(kErrorCaption).c_str(), MB_ICONHAND);
   }
@@ -35,10 +41,15 @@ void RestrictDllSearchToSystem() {
   // kernel32 is loaded in every process, so asking for it loads nothing.
   auto* setDefaultDirectories = ModuleFunction<SetDefaultDllDirectoriesFunction>(
       GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories");
-  if (setDefaultDirectories != nullptr) setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
-  // Where the call above is missing this at least takes the current
-  // directory out of the search.
+  // Searching the system directory alone leaves neither the current
+  // directory nor the program's folder in the search.
+  if (setDefaultDirectories != nullptr && setDefaultDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32)) return;
+  RestrictDllSearchWithoutDefaultDirectories();
+}
+
+void RestrictDllSearchWithoutDefaultDirectories() {
   SetDllDirectoryW(L"");
+  for (const wchar_t* library : kLoadedBySystemByBareName) LoadSystemLibrary(library);
 }
 
 HMODULE LoadSystemLibrary(const wchar_t* library) {
@@ -53,11 +64,18 @@ HMODULE LoadSystemLibrary(const wchar_t* library) {
   return LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-void* BindImportSlot(const ImportSlot* import) {
-  if (*import->module == nullptr) *import->module = LoadSystemLibrary(import->library);
-  HMODULE module = *import->module;
-  FARPROC function = module == nullptr ? nullptr : GetProcAddress(module, import->function);
-  if (function == nullptr) SystemFunctionMissing(*import);
-  *import->slot = reinterpret_cast<void*>(function);
-  return *import->slot;
+void BindImportSlots(std::span<const ImportSlot> imports) {
+  // The records of one DLL share its name and come together, so that each
+  // DLL is loaded once.
+  const wchar_t* library = nullptr;
+  HMODULE module = nullptr;
+  for (const ImportSlot& import : imports) {
+    if (import.library != library) {
+      library = import.library;
+      module = LoadSystemLibrary(library);
+    }
+    FARPROC function = module == nullptr ? nullptr : GetProcAddress(module, import.function);
+    if (function == nullptr) SystemFunctionMissing(import);
+    *import.slot = reinterpret_cast<void*>(function);
+  }
 }

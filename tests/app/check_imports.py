@@ -1,19 +1,21 @@
 #!/usr/bin/env python3
-"""Lists what the installer imports, from its import table and from the
-records of the functions it binds itself at their first call, and fails on any
-ANSI function that takes or returns a text: such a function reads the text
+"""Lists what the installer imports, from its import table, and the functions
+it binds itself at start-up, from their list, and fails on any ANSI function
+that takes or returns a text: such a function reads the text
 in the system's code page, which is not the program's (GBK) on a Japanese,
 Taiwanese or Western system. A function counts as ANSI when its DLL also has
 the wide twin: CreateFileA beside CreateFileW, fopen beside _wfopen.
 
-usage: check_imports.py EXECUTABLE NM IMPORT_LIBRARY_DIRECTORY
+usage: check_imports.py EXECUTABLE LIST NM IMPORT_LIBRARY_DIRECTORY
+
+LIST is src/app/system_imports.txt, which the image's slots are made from.
 """
 import pathlib
-import re
-import subprocess
 import sys
 
-sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[2] / "scripts"))
+root = pathlib.Path(__file__).resolve().parents[2]
+sys.path[:0] = [str(root / "scripts"), str(root / "tools")]
+from import_list import by_dll, import_library, import_library_slots, read_import_list  # noqa: E402
 from pe_image import MACHINE_I386, Image  # noqa: E402
 
 # What the toolchain's runtimes bring along, none of it a text of the
@@ -37,51 +39,6 @@ ALLOWED = {
 }
 
 
-def bound_at_first_call(image):
-    """The functions whose slots the installer binds itself at their first
-    call, from their records (slot, function name, UTF-16 DLL name; see
-    host/system_library.h), found by their shape: a slot that holds code of
-    the image, an ASCII name and a DLL's name."""
-    size = image.pointer_size
-    found = {}
-    for name, address, _, raw, raw_size, _ in image.sections:
-        if name != ".rdata":
-            continue
-        for rva in range(address, address + raw_size - 3 * size, size):
-            slot, function, library = (image.pointer(rva + i * size) - image.image_base for i in range(3))
-            if image.section_of(slot) is None or not image.is_code(image.pointer(slot) - image.image_base):
-                continue
-            dll = wide_string(image, library)
-            function = image.string(function) if dll else None
-            if dll and dll.lower().endswith(".dll") and function and function.isidentifier():
-                found.setdefault(dll.lower(), set()).add(function)
-    return found
-
-
-def wide_string(image, rva):
-    at = image.offset(rva)
-    if at is None:
-        return None
-    end = at
-    while end + 1 < len(image.data) and image.data[end:end + 2] != b"\0\0":
-        end += 2
-    try:
-        return image.data[at:end].decode("utf-16-le")
-    except UnicodeDecodeError:
-        return None
-
-
-def exports(nm, library, i386):
-    """The functions an import library names."""
-    out = subprocess.run([nm, "-g", library], check=True, capture_output=True, text=True).stdout
-    names = set()
-    for symbol in re.findall(r" I __imp_(\S+)", out):
-        if i386:
-            symbol = re.sub(r"@\d+$", "", symbol[1:] if symbol.startswith("_") else symbol)
-        names.add(symbol)
-    return names
-
-
 def is_ansi(name, dll_exports, crt):
     if crt:
         bare = name.lstrip("_")
@@ -90,20 +47,20 @@ def is_ansi(name, dll_exports, crt):
 
 
 def main():
-    executable, nm, library_directory = sys.argv[1:4]
+    executable, list_path, nm, library_directory = sys.argv[1:5]
     image = Image(executable)
-    i386 = image.machine == MACHINE_I386
+    arch = "i686" if image.machine == MACHINE_I386 else "x86_64"
     imports = image.imports()
-    bound = bound_at_first_call(image)
+    bound = by_dll(read_import_list(list_path, arch))
     if not bound:
-        print("check_imports: no function bound at its first call found in %s" % executable)
+        print("check_imports: %s names no function" % list_path)
         return 1
     faults = []
-    for kind, table in (("imports", imports), ("bound at first call", bound)):
+    for kind, table in (("imports", imports), ("bound at start-up", bound)):
         for dll in sorted(table):
             names = sorted(table[dll])
             print("%s %s: %s" % (kind, dll, " ".join(names)))
-            dll_exports = exports(nm, "%s/lib%s.a" % (library_directory, dll[:-4]), i386)
+            dll_exports = set(import_library_slots(nm, import_library(library_directory, dll), arch))
             for name in names:
                 if is_ansi(name, dll_exports, dll == "msvcrt.dll"):
                     reason = ALLOWED.get(dll, {}).get(name)

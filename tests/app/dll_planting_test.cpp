@@ -7,8 +7,10 @@
 // marker file beside itself. That planting works at all is shown first: a
 // probe program in the game folder loads a planted DLL.
 //
-// Two steps, run one after the other by the script planted_dlls, which
-// hands the names found by the first to the second in WINEDLLOVERRIDES.
+// Three steps, run one after the other by the script planted_dlls, which
+// hands the names found by the first to the others in WINEDLLOVERRIDES: the
+// trace, the installer as it ships, and an image of it that starts as a
+// system without SetDefaultDllDirectories does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -127,6 +129,41 @@ class PlantedDlls : public ::testing::Test {
     return faults;
   }
 
+  // Plants a DLL of ours under each name of PLANT_LIST, shows that a
+  // program in the game folder loads such a DLL, then runs the installer
+  // through: none of them may run inside it.
+  void ExpectNoneRuns() {
+    const std::string names = ReadWholeFile(HostPath(PLANT_LIST));
+    const char* overrides = std::getenv("WINEDLLOVERRIDES");
+    ASSERT_TRUE(overrides != nullptr && std::string(overrides).find(names + "=n,b") != std::string::npos)
+        << "run by tests/app/planted_dlls, which sets WINEDLLOVERRIDES";
+    std::set<std::string> planted;
+    std::istringstream list(names);
+    for (std::string name; std::getline(list, name, ',');) {
+      planted.insert(name);
+      ASSERT_TRUE(CopyFileA(HostPath(PLANTED_DLL).c_str(), (game_ / (name + ".dll")).c_str(), FALSE)) << name;
+    }
+
+    // Without planting that works the installer would pass for nothing: a
+    // program that does not keep the game folder out loads what lies there.
+    const std::string probe = game_ / "probe.exe";
+    const std::string control = *planted.begin() + ".dll";
+    ASSERT_TRUE(CopyFileA(HostPath(PLANTING_PROBE).c_str(), probe.c_str(), FALSE));
+    ProgramRun run = RunProgram("\"" + probe + "\" " + control, elsewhere_.path().c_str());
+    ASSERT_TRUE(run.started && run.exitCode == 0) << "the probe could not load " << control << ": " << run.output;
+    ASSERT_TRUE(Exists(game_ / (control + ".loaded")))
+        << "a program in the game folder loaded " << control << " but not the planted copy: planting does not work";
+    ASSERT_TRUE(DeleteFileA((game_ / (control + ".loaded")).c_str()));
+
+    std::vector<std::string> faults = RunThrough({});
+
+    std::set<std::string> loaded;
+    for (const std::string& name : planted)
+      if (Exists(game_ / (name + ".dll.loaded"))) loaded.insert(name + ".dll");
+    EXPECT_TRUE(loaded.empty()) << "planted DLLs ran inside the installer: " << Joined(loaded, ", ");
+    for (const std::string& fault : faults) ADD_FAILURE() << fault;
+  }
+
   ScratchDirectory game_;
   ScratchDirectory elsewhere_;
   std::string exe_;
@@ -152,37 +189,16 @@ TEST_F(PlantedDlls, TraceWhatTheInstallerLoads) {
   WriteWholeFile(HostPath(PLANT_LIST), Joined(planted, ","));
 }
 
-// Step 2, with WINEDLLOVERRIDES naming those DLLs native-first.
-TEST_F(PlantedDlls, NoneRunsInsideTheInstaller) {
-  const std::string names = ReadWholeFile(HostPath(PLANT_LIST));
-  const char* overrides = std::getenv("WINEDLLOVERRIDES");
-  ASSERT_TRUE(overrides != nullptr && std::string(overrides).find(names + "=n,b") != std::string::npos)
-      << "run by tests/app/planted_dlls, which sets WINEDLLOVERRIDES";
-  std::set<std::string> planted;
-  std::istringstream list(names);
-  for (std::string name; std::getline(list, name, ',');) {
-    planted.insert(name);
-    ASSERT_TRUE(CopyFileA(HostPath(PLANTED_DLL).c_str(), (game_ / (name + ".dll")).c_str(), FALSE)) << name;
-  }
+// Steps 2 and 3, with WINEDLLOVERRIDES naming those DLLs native-first.
+TEST_F(PlantedDlls, NoneRunsInsideTheInstaller) { ExpectNoneRuns(); }
 
-  // Without planting that works the installer would pass for nothing: a
-  // program that does not keep the game folder out loads what lies there.
-  const std::string probe = game_ / "probe.exe";
-  const std::string control = *planted.begin() + ".dll";
-  ASSERT_TRUE(CopyFileA(HostPath(PLANTING_PROBE).c_str(), probe.c_str(), FALSE));
-  ProgramRun run = RunProgram("\"" + probe + "\" " + control, elsewhere_.path().c_str());
-  ASSERT_TRUE(run.started && run.exitCode == 0) << "the probe could not load " << control << ": " << run.output;
-  ASSERT_TRUE(Exists(game_ / (control + ".loaded")))
-      << "a program in the game folder loaded " << control << " but not the planted copy: planting does not work";
-  ASSERT_TRUE(DeleteFileA((game_ / (control + ".loaded")).c_str()));
-
-  std::vector<std::string> faults = RunThrough({});
-
-  std::set<std::string> loaded;
-  for (const std::string& name : planted)
-    if (Exists(game_ / (name + ".dll.loaded"))) loaded.insert(name + ".dll");
-  EXPECT_TRUE(loaded.empty()) << "planted DLLs ran inside the installer: " << Joined(loaded, ", ");
-  for (const std::string& fault : faults) ADD_FAILURE() << fault;
+// Where SetDefaultDllDirectories is missing, only loading the system DLLs by
+// full path keeps the game folder out of what they import. Wine always has
+// the function, so the image skips it, as a Windows 7 without KB2533623
+// would.
+TEST_F(PlantedDlls, NoneRunsWithoutSetDefaultDllDirectories) {
+  ASSERT_TRUE(CopyFileA(HostPath(WINDOWS7_INSTALLER_EXE).c_str(), exe_.c_str(), FALSE));
+  ExpectNoneRuns();
 }
 
 }  // namespace

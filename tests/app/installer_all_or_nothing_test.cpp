@@ -145,7 +145,9 @@ TEST_F(InstallerAllOrNothing, TheRunningGameOrTheOriginalGameHoldingAFile) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION running{};
-    std::string command = "\"" + (game_ / "brivan_chs.exe") + "\"";
+    std::string command = game_ / "brivan_chs.exe";
+    command.insert(command.begin(), '"');
+    command.push_back('"');
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &running));
     Sleep(1000);  // until it has mapped its executable
