@@ -3,7 +3,9 @@
 natively (strace), wineserver requests under Wine (WINEDEBUG=+server, which
 the server writes for every request of its clients). Each tool runs on two
 archives cut from many.zip, with 100 and 200 small files in one directory;
-the difference over 100 is the cost of one entry, free of start-up.
+the difference over 100 is the cost of one entry, free of start-up. Ours
+also runs over an earlier extraction of the same archive, where every file
+it writes replaces one.
 
 Called by bench/zip/run --calls.
 """
@@ -69,13 +71,16 @@ def server_counts(command, log, prefix, destination):
     return counts
 
 
-def per_entry(run, archives, out, log):
-    """run(archive, destination, log) -> Counter; the per-entry difference."""
+def per_entry(run, archives, out, log, before=None):
+    """run(archive, destination, log) -> Counter; the per-entry difference.
+    before(archive, destination), when given, runs first, uncounted."""
     results = []
     for count in (100, 200):
         destination = os.path.join(out, "%d" % count)
         shutil.rmtree(destination, ignore_errors=True)
         os.makedirs(destination)
+        if before:
+            before(archives[count], destination)
         results.append(run(archives[count], destination, log))
     return {k: (results[1][k] - results[0][k]) / 100 for k in set(results[0]) | set(results[1])}
 
@@ -144,6 +149,13 @@ def main():
         wine["velmora.exe before"] = lambda a, d: [args.wine_run, before_exe, windows_path(a), windows_path(d) + "\\"]
     for name, command in wine.items():
         show(name, per_entry(lambda a, d, l: server_counts(command(a, d), l, args.wine_prefix, d), archives, out, log))
+    plain = dict(os.environ, WINEPREFIX=args.wine_prefix)
+    for name in [n for n in wine if n.startswith("velmora")]:
+        command = wine[name]
+        show(name + ", replacing",
+             per_entry(lambda a, d, l: server_counts(command(a, d), l, args.wine_prefix, d), archives, out, log,
+                       before=lambda a, d: subprocess.run(command(a, d), env=plain, check=True,
+                                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)))
     subprocess.run(["wineserver", "-k"], env=dict(os.environ, WINEPREFIX=args.wine_prefix), stderr=subprocess.DEVNULL)
     shutil.rmtree(calls)
     return 0
