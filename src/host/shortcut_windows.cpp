@@ -21,27 +21,19 @@ std::optional<std::wstring> SavedTarget(const std::wstring& fileName) {
   return std::wstring(target);
 }
 
-// The short 8.3 form of an existing path, in characters every code page has.
-std::optional<std::wstring> ShortForm(const std::wstring& path) {
-  wchar_t shortPath[MAX_PATH] = {};
-  DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::nullopt;
-  return std::wstring(shortPath, length);
-}
-
 }  // namespace
 
 bool CreateShortcut(const std::string& linkPath, const std::string& targetPath,
                     const std::optional<std::string>& description, const std::optional<std::string>& arguments,
                     const std::optional<std::string>& workingDirectory) {
-  // Paths and arguments that are no GBK text would name something else: no
-  // shortcut then. The description is only shown.
+  // Paths and arguments that are no text of the GBK superset would name
+  // something else: no shortcut then. The description is only shown.
   const std::string fileName = ShortcutFileName(linkPath);
-  const std::optional<std::wstring> wideFileName = text::WideFromGbk(fileName);
-  const std::optional<std::wstring> wideTarget = text::WideFromGbk(targetPath);
-  const std::optional<std::wstring> wideArguments = arguments ? text::WideFromGbk(*arguments) : std::nullopt;
+  const std::optional<std::wstring> wideFileName = text::WideFromGbkSuperset(fileName);
+  const std::optional<std::wstring> wideTarget = text::WideFromGbkSuperset(targetPath);
+  const std::optional<std::wstring> wideArguments = arguments ? text::WideFromGbkSuperset(*arguments) : std::nullopt;
   const std::optional<std::wstring> wideDirectory =
-      workingDirectory ? text::WideFromGbk(*workingDirectory) : std::nullopt;
+      workingDirectory ? text::WideFromGbkSuperset(*workingDirectory) : std::nullopt;
   if (fileName.empty() || !wideFileName || !wideTarget || (arguments && !wideArguments) ||
       (workingDirectory && !wideDirectory))
     return false;
