@@ -21,6 +21,14 @@ std::optional<std::wstring> SavedTarget(const std::wstring& fileName) {
   return std::wstring(target);
 }
 
+// The short 8.3 form of an existing path, in characters every code page has.
+std::optional<std::wstring> ShortForm(const std::wstring& path) {
+  wchar_t shortPath[MAX_PATH] = {};
+  DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::nullopt;
+  return std::wstring(shortPath, length);
+}
+
 }  // namespace
 
 bool CreateShortcut(const std::string& linkPath, const std::string& targetPath,
@@ -56,10 +64,12 @@ bool CreateShortcut(const std::string& linkPath, const std::string& targetPath,
   if (wideArguments) link->SetArguments(wideArguments->c_str());
   if (wideDirectory) link->SetWorkingDirectory(wideDirectory->c_str());
   if (FAILED(file->Save(wideFileName->c_str(), TRUE))) return false;
-  // Wine's shell link keeps the target in the system's code page only, and
-  // reads it back garbled where that cannot spell it (a Chinese game folder
-  // on a Japanese or Western system): such a shortcut leads nowhere. Its
-  // short form names the same file in characters that survive.
+  // Windows keeps the target in UTF-16. Wine's shell link keeps it in the
+  // system's code page only, and reads it back garbled where that cannot
+  // spell it (a Chinese game folder on a Japanese or Western system, a
+  // "Jörg" anywhere): such a shortcut leads nowhere. Only then is the target
+  // saved again by its short form, which names the same file in characters
+  // that survive; the working folder keeps its own name either way.
   if (SavedTarget(*wideFileName) == wideTarget) return true;
   const std::optional<std::wstring> shortTarget = ShortForm(*wideTarget);
   if (!shortTarget) return true;

@@ -67,11 +67,19 @@ std::size_t CharacterAt(std::wstring_view wide, std::size_t pos, char32_t& chara
   return 2;
 }
 
+// The GBK bytes of wide when they read back as wide: code page 936 writes a
+// few characters (U+F8F5 as 0xFF under Wine) as bytes it does not read.
+std::optional<std::string> GbkThatReadsBack(std::wstring_view wide) {
+  std::optional<std::string> gbk = GbkFromWide(wide);
+  if (!gbk || WideFromGbk(*gbk) != wide) return std::nullopt;
+  return gbk;
+}
+
 // Whether a four-byte form names a character that only it can carry.
 bool IsCarriedNumber(char32_t number) {
   if (number > kLastCodePoint) return false;
   if (number >= kFirstSurrogate && number <= kLastSurrogate) return true;
-  return !GbkFromWide(UnitsOf(number));
+  return !GbkThatReadsBack(UnitsOf(number));
 }
 
 bool AppendGbk(std::string_view gbk, std::wstring& wide) {
@@ -115,13 +123,13 @@ std::optional<std::wstring> WideFromGbkSuperset(std::string_view text) {
 }
 
 std::optional<std::string> GbkSupersetFromWide(std::wstring_view wide) {
-  if (std::optional<std::string> gbk = GbkFromWide(wide)) return gbk;
+  if (std::optional<std::string> gbk = GbkThatReadsBack(wide)) return gbk;
   // Character by character only where some character is not GBK's.
   std::string out;
   char32_t character = 0;
   for (std::size_t i = 0, units = 0; i < wide.size(); i += units) {
     units = CharacterAt(wide, i, character);
-    if (std::optional<std::string> gbk = GbkFromWide(wide.substr(i, units))) {
+    if (std::optional<std::string> gbk = GbkThatReadsBack(wide.substr(i, units))) {
       out += *gbk;
     } else {
       if (character > kLastCodePoint) return std::nullopt;

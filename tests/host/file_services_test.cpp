@@ -276,7 +276,7 @@ std::wstring placedAt;
 
 // As GetModuleFileNameW does: a path that does not fit is cut short and
 // the size of the buffer returned.
-DWORD PlacedModuleFileName(HMODULE, LPWSTR buffer, DWORD size) {
+DWORD WINAPI PlacedModuleFileName(HMODULE, LPWSTR buffer, DWORD size) {
   const std::size_t copied = std::min<std::size_t>(placedAt.size(), size - 1);
   std::copy_n(placedAt.data(), copied, buffer);
   buffer[copied] = L'\0';

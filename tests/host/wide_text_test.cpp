@@ -71,6 +71,12 @@ std::string FourBytes(std::uint32_t number) {
   return bytes;
 }
 
+std::string Joined(std::initializer_list<std::string_view> parts) {
+  std::string joined;
+  for (std::string_view part : parts) joined += part;
+  return joined;
+}
+
 // Every character comes back as it went, and a character GBK spells keeps
 // its GBK bytes: the carried texts and the names of today stay byte for byte.
 void ExpectRoundTrip(char32_t c) {
@@ -78,7 +84,8 @@ void ExpectRoundTrip(char32_t c) {
   const std::optional<std::string> bytes = text::GbkSupersetFromWide(wide);
   ASSERT_TRUE(bytes) << std::hex << static_cast<std::uint32_t>(c);
   EXPECT_EQ(text::WideFromGbkSuperset(*bytes), wide) << std::hex << static_cast<std::uint32_t>(c);
-  if (std::optional<std::string> gbk = text::GbkFromWide(wide)) {
+  const std::optional<std::string> gbk = text::GbkFromWide(wide);
+  if (gbk && text::WideFromGbk(*gbk) == wide) {
     EXPECT_EQ(*bytes, *gbk) << std::hex << static_cast<std::uint32_t>(c);
   } else {
     EXPECT_EQ(*bytes, FourBytes(c)) << std::hex << static_cast<std::uint32_t>(c);
@@ -99,12 +106,13 @@ TEST(GbkSuperset, NamesOutsideGbkTakeFourBytesEach) {
   const std::wstring wide = L"J\u00F6rg\\\u30F4\u30A7\u30EB\u30E2\u30E9\u30FB\u301C \U0001F600.txt";
   const std::optional<std::string> bytes = text::GbkSupersetFromWide(wide);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(bytes->substr(0, 7), "J" + FourBytes(0xF6) + "rg");
+  EXPECT_EQ(bytes->substr(0, 7), Joined({"J", FourBytes(0xF6), "rg"}));
   EXPECT_EQ(text::WideFromGbkSuperset(*bytes), wide);
   // A lone surrogate between two letters, as a Windows name may hold one.
   const std::wstring lone = std::wstring(L"a") + static_cast<wchar_t>(0xDC01) + L"b";
-  EXPECT_EQ(text::GbkSupersetFromWide(lone), "a" + FourBytes(0xDC01) + "b");
-  EXPECT_EQ(text::WideFromGbkSuperset("a" + FourBytes(0xDC01) + "b"), lone);
+  const std::string loneBytes = Joined({"a", FourBytes(0xDC01), "b"});
+  EXPECT_EQ(text::GbkSupersetFromWide(lone), loneBytes);
+  EXPECT_EQ(text::WideFromGbkSuperset(loneBytes), lone);
   // No byte of a four-byte form is a separator: the last "\" is the real one.
   EXPECT_EQ(text::FindLastBackslash(*bytes), bytes->find('\\'));
   std::size_t characters = 0;
