@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "host/wide_text.h"
+
 namespace {
 
 constexpr std::uint8_t kWindows = 0;
@@ -39,8 +41,9 @@ TEST(WideEntryName, SourcesInTheirOrder) {
       {"undeclared UTF-8 from Unix", kUtf8Name, 0, kUnix, std::nullopt, kWideName},
       {"undeclared UTF-8 from macOS", kUtf8Name, 0, kMacOs, std::nullopt, kWideName},
       // A Windows tool writes its code page: bytes that look like UTF-8 are
-      // read as GBK (here they are no GBK, so the name is unusable).
-      {"UTF-8 bytes from Windows without the flag", kUtf8Name, 0, kWindows, std::nullopt, std::nullopt},
+      // read as GBK (code page 936 on Windows reads these with a character
+      // of its user-defined area; the native stand-in refuses them).
+      {"UTF-8 bytes from Windows without the flag", kUtf8Name, 0, kWindows, std::nullopt, text::WideFromGbk(kUtf8Name)},
       {"GBK from Unix is not UTF-8, so is read as GBK", kGbkName, 0, kUnix, std::nullopt, kWideName},
       {"Unicode Path field over the stored name", "fallback.txt", 0, kWindows, kUtf8Name, kWideName},
       {"Unicode Path field over the UTF-8 flag", "x.txt", kUtf8NameFlag, kUnix, kUtf8Name, kWideName},
