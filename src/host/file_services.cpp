@@ -44,8 +44,9 @@ std::string RunDirectoryFromModulePath(const std::string& modulePath) {
 }
 
 void InitializeRunDirectory() {
-  // A program whose path cannot be had whole, or spelled in GBK, gets no run
-  // directory.
+  // The path as the platform names it, however long and whatever its
+  // characters: never an 8.3 alias, which may not exist (a volume without
+  // short names) and which a shortcut would carry.
   runDirectory = RunDirectoryFromModulePath(platform_files::ModulePath());
   // Paths keep the bare "E:" of a program in a drive's root ("E:\dt.bin"),
   // but the current directory must be that drive's root, not whatever
@@ -68,7 +69,7 @@ std::string FindMatchingFile(const std::string& path, FileSearchHandle& search) 
     }
   }
   for (;;) {
-    // A file whose name GBK cannot spell could not be named to the platform
+    // A name no UTF-16 text holds could not be named to the platform
     // again: it is no match.
     if (!(entry.attributes & FILE_ATTRIBUTE_DIRECTORY) && entry.name) return *entry.name;
     if (!platform_files::FindNext(search.handle_, entry)) {

@@ -41,6 +41,10 @@ enum class FileFailure {
 // What a platform error says of the failure.
 FileFailure FailureFromError(DWORD error);
 
+// The length of a temporary name ("~vz0000.tmp") while its number has four
+// digits: the room a target's folder must leave beside it.
+inline constexpr std::size_t kTemporaryNameLength = 11;
+
 class FileTransaction {
  public:
   // keepAlive, when given, hears of the work of the commit and of the undo.

@@ -10,17 +10,20 @@ namespace {
 
 FileCalls calls = SystemFileCalls();
 
+// The longest path the wide functions take, in UTF-16 units.
+constexpr DWORD kLongestPath = 32768;
+
 // A path in UTF-16, or nothing (with the platform's error for a name it
-// cannot translate) when the GBK bytes are not valid.
+// cannot translate) when the bytes are not valid in the GBK superset.
 std::optional<std::wstring> WidePath(const std::string& path) {
-  std::optional<std::wstring> wide = text::WideFromGbk(path);
+  std::optional<std::wstring> wide = text::WideFromGbkSuperset(path);
   if (!wide) SetLastError(ERROR_NO_UNICODE_TRANSLATION);
   return wide;
 }
 
 void Take(const WIN32_FIND_DATAW& data, FoundEntry& entry) {
   entry.attributes = data.dwFileAttributes;
-  entry.name = text::GbkFromWide(std::wstring_view(data.cFileName, wcsnlen(data.cFileName, MAX_PATH)));
+  entry.name = text::GbkSupersetFromWide(std::wstring_view(data.cFileName, wcsnlen(data.cFileName, MAX_PATH)));
 }
 
 }  // namespace
@@ -93,21 +96,16 @@ bool ChangeDirectory(const std::string& path) {
 }
 
 std::string ModulePath() {
-  wchar_t path[MAX_PATH + 1] = {};
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  // A path that did not fit is cut short by the platform; its directory
-  // part would name the wrong place.
-  if (length == 0 || length >= MAX_PATH) return {};
-  return GbkPath(std::wstring_view(path, length)).value_or(std::string());
-}
-
-std::optional<std::string> GbkPath(std::wstring_view path) {
-  if (std::optional<std::string> gbk = text::GbkFromWide(path)) return gbk;
-  std::wstring full(path);
-  wchar_t shortPath[MAX_PATH] = {};
-  DWORD length = GetShortPathNameW(full.c_str(), shortPath, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::nullopt;
-  return text::GbkFromWide(std::wstring_view(shortPath, length));
+  // A buffer the path does not fit gets it cut short, and its directory
+  // part would name the wrong place: a larger one is tried instead, up to
+  // the longest path there is.
+  for (DWORD size = MAX_PATH; size <= kLongestPath; size *= 2) {
+    std::wstring path(size, L'\0');
+    DWORD length = calls.moduleFileName(nullptr, path.data(), size);
+    if (length == 0) return {};
+    if (length < size) return text::GbkSupersetFromWide(std::wstring_view(path.data(), length)).value_or(std::string());
+  }
+  return {};
 }
 
 HANDLE FindFirst(const std::string& pattern, FoundEntry& entry) {
@@ -130,7 +128,8 @@ FileCalls SystemFileCalls() {
   return FileCalls{&CreateFileW,       &WriteFile,        &SetFileInformationByHandle,
                    &GetFileAttributesW, &SetFileAttributesW, &CreateDirectoryW,
                    &RemoveDirectoryW,  &DeleteFileW,      &MoveFileExW,
-                   &FindFirstFileW,    &FindNextFileW,    &GetDiskFreeSpaceExW};
+                   &FindFirstFileW,    &FindNextFileW,    &GetDiskFreeSpaceExW,
+                   &GetModuleFileNameW};
 }
 
 FileCalls SetFileCalls(FileCalls replacement) {

@@ -1,9 +1,10 @@
-// kernel32's file calls by GBK path: each converts its paths from code page
-// 936 and calls the wide function, and each name the platform hands back is
-// converted to code page 936, so that a name means the same file whatever the
-// system's code page. A path that is not valid GBK names no file, and a name
-// that code page 936 cannot spell is never handed on in another spelling: the
-// call fails instead (ERROR_NO_UNICODE_TRANSLATION), touching nothing.
+// kernel32's file calls by path in the GBK superset (wide_text.h): each
+// converts its paths to UTF-16 and calls the wide function, and each name the
+// platform hands back comes back in the superset, so that a name means the
+// same file whatever the system's code page, and a folder or file whose name
+// GBK cannot spell is reached by that very name, never by an 8.3 alias. A
+// path that is not valid in the superset names no file: the call fails
+// (ERROR_NO_UNICODE_TRANSLATION), touching nothing.
 #pragma once
 
 #include <cstdint>
@@ -39,17 +40,12 @@ bool SetBasicInfo(HANDLE file, FILE_BASIC_INFO& info);
 std::optional<std::uint64_t> FreeBytes(const std::string& path);
 bool ChangeDirectory(const std::string& path);
 
-// The program's own full path; empty when it does not fit the platform's
-// path limit or code page 936 cannot spell it, even in its short form.
+// The program's own full path, whole however long it is; empty only when the
+// platform does not give it.
 std::string ModulePath();
 
-// A path the platform gave (a folder of the shell, the program's own) in
-// GBK: as it is, or where code page 936 cannot spell it (an "é" in a user's
-// name, on a Western system) its short 8.3 form, when that exists and can be.
-std::optional<std::string> GbkPath(std::wstring_view path);
-
 // One entry of a file search: its attributes and its name, which is nothing
-// when code page 936 cannot spell it.
+// only for a name no UTF-16 text holds.
 struct FoundEntry {
   DWORD attributes = 0;
   std::optional<std::string> name;
@@ -61,8 +57,9 @@ HANDLE FindFirst(const std::string& pattern, FoundEntry& entry);
 bool FindNext(HANDLE search, FoundEntry& entry);
 
 // The kernel32 functions behind the calls above that look at or change the
-// disk. Tests put in their own, to fail any one of them as a full disk, a
-// held file or a refusal would, and to count them.
+// disk, and the one that tells the program's own path. Tests put in their
+// own, to fail any one of them as a full disk, a held file or a refusal
+// would, to count them, or to place the program in a folder of their choice.
 struct FileCalls {
   decltype(&CreateFileW) createFile;
   decltype(&WriteFile) writeFile;
@@ -76,6 +73,7 @@ struct FileCalls {
   decltype(&FindFirstFileW) findFirstFile;
   decltype(&FindNextFileW) findNextFile;
   decltype(&GetDiskFreeSpaceExW) getDiskFreeSpaceEx;
+  decltype(&GetModuleFileNameW) moduleFileName;
 };
 
 // The platform's own functions.

@@ -34,14 +34,14 @@ std::optional<std::wstring> ShortForm(const std::wstring& path) {
 bool CreateShortcut(const std::string& linkPath, const std::string& targetPath,
                     const std::optional<std::string>& description, const std::optional<std::string>& arguments,
                     const std::optional<std::string>& workingDirectory) {
-  // Paths and arguments that are no GBK text would name something else: no
-  // shortcut then. The description is only shown.
+  // Paths and arguments that are no text of the GBK superset would name
+  // something else: no shortcut then. The description is only shown.
   const std::string fileName = ShortcutFileName(linkPath);
-  const std::optional<std::wstring> wideFileName = text::WideFromGbk(fileName);
-  const std::optional<std::wstring> wideTarget = text::WideFromGbk(targetPath);
-  const std::optional<std::wstring> wideArguments = arguments ? text::WideFromGbk(*arguments) : std::nullopt;
+  const std::optional<std::wstring> wideFileName = text::WideFromGbkSuperset(fileName);
+  const std::optional<std::wstring> wideTarget = text::WideFromGbkSuperset(targetPath);
+  const std::optional<std::wstring> wideArguments = arguments ? text::WideFromGbkSuperset(*arguments) : std::nullopt;
   const std::optional<std::wstring> wideDirectory =
-      workingDirectory ? text::WideFromGbk(*workingDirectory) : std::nullopt;
+      workingDirectory ? text::WideFromGbkSuperset(*workingDirectory) : std::nullopt;
   if (fileName.empty() || !wideFileName || !wideTarget || (arguments && !wideArguments) ||
       (workingDirectory && !wideDirectory))
     return false;
@@ -64,10 +64,12 @@ bool CreateShortcut(const std::string& linkPath, const std::string& targetPath,
   if (wideArguments) link->SetArguments(wideArguments->c_str());
   if (wideDirectory) link->SetWorkingDirectory(wideDirectory->c_str());
   if (FAILED(file->Save(wideFileName->c_str(), TRUE))) return false;
-  // Wine's shell link keeps the target in the system's code page only, and
-  // reads it back garbled where that cannot spell it (a Chinese game folder
-  // on a Japanese or Western system): such a shortcut leads nowhere. Its
-  // short form names the same file in characters that survive.
+  // Windows keeps the target in UTF-16. Wine's shell link keeps it in the
+  // system's code page only, and reads it back garbled where that cannot
+  // spell it (a Chinese game folder on a Japanese or Western system, a
+  // "Jörg" anywhere): such a shortcut leads nowhere. Only then is the target
+  // saved again by its short form, which names the same file in characters
+  // that survive; the working folder keeps its own name either way.
   if (SavedTarget(*wideFileName) == wideTarget) return true;
   const std::optional<std::wstring> shortTarget = ShortForm(*wideTarget);
   if (!shortTarget) return true;

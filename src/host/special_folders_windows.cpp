@@ -5,7 +5,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
-#include "host/platform_files.h"
+#include "host/wide_text.h"
 
 namespace {
 
@@ -38,10 +38,9 @@ std::wstring WidePlatformDirectory(int kind) {
   return length > 0 && length < MAX_PATH ? std::wstring(buffer, length) : std::wstring();
 }
 
-// The directory in GBK; empty when GBK cannot spell it in any form.
+// The directory in the GBK superset, as the platform names it.
 std::string PlatformDirectory(int kind) {
-  const std::wstring wide = WidePlatformDirectory(kind);
-  return wide.empty() ? std::string() : platform_files::GbkPath(wide).value_or(std::string());
+  return text::GbkSupersetFromWide(WidePlatformDirectory(kind)).value_or(std::string());
 }
 
 }  // namespace

@@ -8,7 +8,14 @@ namespace text {
 
 bool IsLeadByte(unsigned char b) { return IsDBCSLeadByteEx(kCodePage, b) != FALSE; }
 
+bool IsFourByteCharAt(std::string_view s, std::size_t pos) {
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  return pos + 3 < s.size() && IsLeadByte(static_cast<unsigned char>(s[pos])) && isDigit(s[pos + 1]) &&
+         IsLeadByte(static_cast<unsigned char>(s[pos + 2])) && isDigit(s[pos + 3]);
+}
+
 std::size_t CharLengthAt(std::string_view s, std::size_t pos) {
+  if (IsFourByteCharAt(s, pos)) return 4;
   return IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size() ? 2 : 1;
 }
 

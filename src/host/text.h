@@ -1,7 +1,10 @@
 // Text helpers shared by the whole program. Texts are byte strings in GBK,
 // code page 936, whatever the system's own code page is: a byte that leads a
 // double-byte character takes the next byte with it, so a 0x5C trail byte is
-// never a path separator.
+// never a path separator. A name the system gives that GBK cannot spell is
+// carried in four bytes of the GB18030 shape (lead, digit, lead, digit; see
+// wide_text.h), which no GBK text holds and in which no byte is an ASCII
+// character of its own.
 #pragma once
 
 #include <cstddef>
@@ -16,8 +19,13 @@ inline constexpr unsigned kCodePage = 936;
 // Whether b leads a double-byte character of code page 936.
 bool IsLeadByte(unsigned char b);
 
-// Length in bytes (1 or 2) of the character that starts at pos. A lead byte
-// whose trail byte would lie past the end counts as a single byte.
+// Whether the four bytes at pos have the shape of a character GBK lacks:
+// a lead byte, a digit, a lead byte, a digit. No GBK character has a digit
+// for its second byte, so no GBK text changes meaning.
+bool IsFourByteCharAt(std::string_view s, std::size_t pos);
+
+// Length in bytes (1, 2 or 4) of the character that starts at pos. A lead
+// byte whose trail byte would lie past the end counts as a single byte.
 std::size_t CharLengthAt(std::string_view s, std::size_t pos);
 
 // Position of the last "\" that is a character of its own, or npos.

@@ -491,17 +491,6 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
   return static_cast<DWORD>(windows.size());
 }
 
-DWORD GetShortPathNameW(LPCWSTR path, LPWSTR buffer, DWORD size) {
-  std::string posix;
-  if (!PosixPath(path, posix)) return 0;
-  struct stat st{};
-  if (lstat(posix.c_str(), &st) != 0) return FailErrno();
-  std::wstring same(path);
-  if (same.size() + 1 > size) return static_cast<DWORD>(same.size() + 1);
-  std::copy_n(same.c_str(), same.size() + 1, buffer);
-  return static_cast<DWORD>(same.size());
-}
-
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) { return FindFirst(pattern, data); }
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data) { return FindFirst(pattern, data); }
 BOOL FindNextFileA(HANDLE search, LPWIN32_FIND_DATAA data) { return FindNext(search, data); }

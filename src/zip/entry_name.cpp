@@ -15,6 +15,7 @@ constexpr std::uint8_t kMacOsHost = 19;
 
 // Nothing when the bytes are not valid UTF-8.
 std::optional<std::wstring> WideFromUtf8(std::string_view utf8) {
+  if (utf8.empty()) return std::wstring();
   // A UTF-8 byte gives at most one UTF-16 unit.
   std::wstring wide(utf8.size(), L'\0');
   int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()),
@@ -30,20 +31,15 @@ bool IsPlainAscii(std::string_view s) {
 
 }  // namespace
 
-std::optional<std::string> GbkFromUtf8(std::string_view utf8) {
-  if (utf8.empty()) return std::string();
-  std::optional<std::wstring> wide = WideFromUtf8(utf8);
-  if (!wide) return std::nullopt;
-  return text::GbkFromWide(*wide);
-}
-
-std::optional<std::string> GbkEntryName(const ZipEntryInfo& entry) {
-  if (entry.unicodePath) return GbkFromUtf8(*entry.unicodePath);
-  if (entry.HasUtf8Name()) return GbkFromUtf8(entry.name);
+std::optional<std::wstring> WideEntryName(const ZipEntryInfo& entry) {
+  if (entry.unicodePath) return WideFromUtf8(*entry.unicodePath);
+  if (entry.HasUtf8Name()) return WideFromUtf8(entry.name);
   if ((entry.madeOnHost == kUnixHost || entry.madeOnHost == kMacOsHost) && !IsPlainAscii(entry.name)) {
     // Bytes of another code page are hardly ever valid UTF-8: such a name
-    // keeps its bytes.
-    if (std::optional<std::wstring> wide = WideFromUtf8(entry.name)) return text::GbkFromWide(*wide);
+    // is read as GBK.
+    if (std::optional<std::wstring> wide = WideFromUtf8(entry.name)) return wide;
   }
-  return entry.name;
+  // Strictly GBK: a four-byte form of the superset is this program's own
+  // and no archive's.
+  return text::WideFromGbk(entry.name);
 }

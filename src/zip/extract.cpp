@@ -1,6 +1,7 @@
 #include "zip/extract.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <windows.h>
@@ -45,7 +46,8 @@ class ExtractionState {
 // refused whole. The transaction learns the bytes the files will hold.
 bool PlanEntries(ArchiveReader& reader, const std::string& root, FileTransaction& transaction,
                  std::vector<EntryTarget>& targets, const KeepAlive* keepAlive) {
-  if (!reader.HasArchive()) return false;
+  std::optional<TargetRoot> targetRoot = MakeTargetRoot(root);
+  if (!reader.HasArchive() || !targetRoot) return false;
   const std::int32_t listed = reader.EntryCount();
   targets.resize(static_cast<std::size_t>(listed));
   std::uint64_t fileBytes = 0;
@@ -53,7 +55,7 @@ bool PlanEntries(ArchiveReader& reader, const std::string& root, FileTransaction
   for (std::int32_t index = 0; index < listed; ++index) {
     EntryTarget& target = targets[static_cast<std::size_t>(index)];
     if (reader.ReadEntryInfo(index, entry) != ReaderStatus::kOk || entry.IsEncrypted() ||
-        ResolveEntryTarget(root, entry, target) != NameVerdict::kAccepted)
+        ResolveEntryTarget(*targetRoot, entry, target) != NameVerdict::kAccepted)
       return false;
     if (!target.IsDirectory()) fileBytes += entry.uncompressedSize;
     AdvanceBytes(keepAlive, 0);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #endif
 
+#include "host/platform_files.h"
 #include "host/wide_text.h"
 #include "support/keep_alive_log.h"
 #include "support/scratch.h"
@@ -78,7 +79,7 @@ const std::string kGbkFile = "\xBE\xE7\xB1\xBE.ks";
 std::vector<std::wstring> WideNamesIn(const std::string& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW data;
-  HANDLE search = FindFirstFileW((*text::WideFromGbk(folder) + L"\\*").c_str(), &data);
+  HANDLE search = FindFirstFileW((*text::WideFromGbkSuperset(folder) + L"\\*").c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     std::wstring name = data.cFileName;
@@ -110,24 +111,47 @@ TEST(FileServices, GbkNamesAreTheNamesThePlatformListsInUtf16) {
   EXPECT_EQ(WideNamesIn(dir / kGbkFolder), std::vector<std::wstring>{});
 }
 
-TEST(FileServices, NamesGbkCannotSpellAreNeitherMadeNorFound) {
+// Names GBK cannot spell, in the GBK superset: Hangul, an "ö", a "・" and "〜",
+// an emoji. Each is made, found and removed under its own name.
+TEST(FileServices, NamesBeyondGbkAreMadeFoundAndRemovedByTheirOwnName) {
   ScratchDirectory dir;
-  // A name the platform has that GBK cannot spell (Hangul), beside one it can.
-  const std::wstring hangul = *text::WideFromGbk(dir.path()) + L"\\\uAC00.txt";
-  HANDLE made = CreateFileW(hangul.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const std::wstring theirs = *text::WideFromGbk(dir.path()) + L"\\\uAC00.txt";
+  HANDLE made = CreateFileW(theirs.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(made, INVALID_HANDLE_VALUE);
   CloseHandle(made);
-  WriteWholeFile(dir / "z.txt", "z");
+  const std::wstring folder = L"J\u00F6rg \u30E9\u30FB\u301C";
+  const std::string folderText = *text::GbkSupersetFromWide(folder);
+  const std::string fileText = *text::GbkSupersetFromWide(L"emoji \U0001F600.txt");
+  ASSERT_TRUE(MakeDirectory(dir / folderText));
+  ASSERT_TRUE(WriteBytesToFile(dir / folderText + "\\" + fileText, {View("x")}));
+  EXPECT_EQ(WideNamesIn(dir / folderText), std::vector<std::wstring>{L"emoji \U0001F600.txt"});
+#ifndef _WIN32
+  // Linux names the same file in UTF-8.
+  std::string linuxPath = dir.path() + "/J\xC3\xB6rg \xE3\x83\xA9\xE3\x83\xBB\xE3\x80\x9C/emoji \xF0\x9F\x98\x80.txt";
+  std::replace(linuxPath.begin(), linuxPath.end(), '\\', '/');
+  struct stat st{};
+  EXPECT_EQ(stat(linuxPath.c_str(), &st), 0);
+#endif
   FileSearchHandle search;
-  EXPECT_EQ(FindMatchingFile(dir / "*.txt", search), "z.txt");
-  EXPECT_EQ(FindMatchingFile("", search), "");
-  // Bytes that are no GBK name no file: nothing is made or removed.
-  for (const std::string& bad : {std::string("\x81\x7F"), std::string("ab\x81")}) {
+  EXPECT_EQ(FindMatchingFile(dir / folderText + "\\*.txt", search), fileText);
+  EXPECT_EQ(FindMatchingFile(dir / "*.txt", search), *text::GbkSupersetFromWide(L"\uAC00.txt"));
+  CloseFileSearch(search);
+  EXPECT_TRUE(RemoveFile(dir / folderText + "\\" + fileText));
+  EXPECT_TRUE(RemoveFile(dir / *text::GbkSupersetFromWide(L"\uAC00.txt")));
+  EXPECT_EQ(WideNamesIn(dir.path()), std::vector<std::wstring>{folder});
+}
+
+TEST(FileServices, BytesOfNoCharacterNameNoFile) {
+  ScratchDirectory dir;
+  WriteWholeFile(dir / "z.txt", "z");
+  // Bytes that are neither GBK nor a four-byte form, and a four-byte form
+  // of "\": nothing is made or removed.
+  for (const std::string& bad : {std::string("\x81\x7F"), std::string("ab\x81"), std::string("a\x81\x30\x8A\x32")}) {
     EXPECT_FALSE(MakeDirectory(dir / bad));
     EXPECT_FALSE(WriteBytesToFile(dir / bad, {View("x")}));
     EXPECT_FALSE(RemoveFile(dir / "z.txt\x81"));
   }
-  EXPECT_EQ(WideNamesIn(dir.path()).size(), 2u);
+  EXPECT_EQ(WideNamesIn(dir.path()).size(), 1u);
 }
 
 TEST(MakeDirectory, CreatesTheLastComponentOnly) {
@@ -241,6 +265,52 @@ TEST(Delay, WaitsThroughTheKeepAliveWhenOneIsGiven) {
   Delay(3000, log.get());
   Delay(-5, log.get());
   EXPECT_EQ(log.waits, (std::vector<DWORD>{3000, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The program's own path as the seam below tells it.
+std::wstring placedAt;
+
+// As GetModuleFileNameW does: a path that does not fit is cut short and
+// the size of the buffer returned.
+DWORD WINAPI PlacedModuleFileName(HMODULE, LPWSTR buffer, DWORD size) {
+  const std::size_t copied = std::min<std::size_t>(placedAt.size(), size - 1);
+  std::copy_n(placedAt.data(), copied, buffer);
+  buffer[copied] = L'\0';
+  return placedAt.size() < size ? static_cast<DWORD>(placedAt.size()) : size;
+}
+
+// The run directory of a program at path, in UTF-16.
+std::wstring RunDirectoryOfProgramAt(const std::wstring& path) {
+  platform_files::FileCalls calls = platform_files::SystemFileCalls();
+  calls.moduleFileName = &PlacedModuleFileName;
+  placedAt = path;
+  const platform_files::FileCalls system = platform_files::SetFileCalls(calls);
+  InitializeRunDirectory();
+  platform_files::SetFileCalls(system);
+  return text::WideFromGbkSuperset(GetRunDirectory()).value_or(L"(no text)");
+}
+
+// Folders GBK cannot spell, on a volume with no short names (exFAT, or NTFS
+// as Windows now formats it), and a path beyond the platform's 260: the run
+// directory is the folder as the platform names it, never an alias and
+// never empty, which would send start-up looking for "\dt.bin" at the root.
+TEST(RunDirectory, IsTheFolderAsThePlatformNamesIt) {
+  const std::wstring longFolder = L"D:\\" + std::wstring(300, L'd') + L"\\\u30F4\u30A7\u30EB\u30E2\u30E9\u30FB\u301C";
+  const std::wstring folders[] = {
+      L"C:\\Users\\J\u00F6rg\\Games\\\u30F4\u30A7\u30EB\u30E2\u30E9\u30FB\u301C",
+      L"C:\\Games\\\uD55C\uAD6D\uC5B4 \U0001F600",
+      L"C:\\Games\\\u300AVelmora\u300B",
+      longFolder,
+      L"E:",
+  };
+  for (const std::wstring& folder : folders)
+    EXPECT_EQ(RunDirectoryOfProgramAt(folder + L"\\setup.exe"), folder) << folder.size() << " units";
+  EXPECT_EQ(RunDirectoryOfProgramAt(L"setup.exe"), L"");
+  InitializeRunDirectory();
 }
 
 }  // namespace

@@ -33,25 +33,24 @@ TEST(Platform, ProgramInADriveRootWorksInThatRoot) {
   RemoveDirectoryA("T:\\sub");
 }
 
-// A game folder whose name GBK cannot spell, as a Western system may have
-// it: the program names it by its short 8.3 form, which leads to the same
-// folder, rather than having no run directory at all.
-TEST(Platform, AFolderGbkCannotSpellIsNamedByItsShortForm) {
+// A game folder whose name GBK cannot spell, as a player named Jörg or a
+// Japanese title has it: the run directory is that folder by its own name,
+// not by the 8.3 alias Wine would have for it, and start-up goes there.
+TEST(Platform, AFolderGbkCannotSpellIsTheRunDirectoryByItsOwnName) {
   testing_support::ScratchDirectory scratch;
-  const std::wstring folder = *text::WideFromGbk(scratch.path()) + L"\\Velmora \u00C9dition";
+  const std::wstring folder =
+      *text::WideFromGbk(scratch.path()) + L"\\Velmora \u00C9dition \u30F4\u30A7\u30EB\u30E2\u30E9\u30FB\u301C";
   ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
   const std::wstring probe = folder + L"\\probe.exe";
   const std::wstring built = *text::WideFromGbk(testing_support::HostPath(RUN_DIRECTORY_PROBE));
   ASSERT_TRUE(CopyFileW(built.c_str(), probe.c_str(), FALSE));
   testing_support::ProgramRun run = testing_support::RunProgram(L"\"" + probe + L"\"", scratch.path().c_str());
   ASSERT_TRUE(run.started);
+  while (!run.output.empty() && (run.output.back() == '\n' || run.output.back() == '\r')) run.output.pop_back();
   const std::string runDirectory = run.output.substr(0, run.output.find('|'));
-  ASSERT_FALSE(runDirectory.empty()) << run.output;
-  wchar_t longForm[MAX_PATH] = {};
-  GetLongPathNameW(text::WideFromGbk(runDirectory)->c_str(), longForm, MAX_PATH);
-  EXPECT_EQ(std::wstring(longForm), folder) << "run directory " << runDirectory;
+  EXPECT_EQ(text::WideFromGbkSuperset(runDirectory), folder) << run.output;
   // Start-up went there too.
-  EXPECT_EQ(run.output.substr(run.output.find('|') + 1, runDirectory.size()), runDirectory) << run.output;
+  EXPECT_EQ(run.output.substr(run.output.find('|') + 1), runDirectory) << run.output;
   DeleteFileW(probe.c_str());
   RemoveDirectoryW(folder.c_str());
 }

@@ -14,6 +14,7 @@
 
 #include "host/handle_owners.h"
 #include "host/special_folders.h"
+#include "host/wide_text.h"
 #include "support/scratch.h"
 
 namespace {
@@ -114,6 +115,41 @@ TEST_F(Shortcut, ReadsBackEverythingItWasGiven) {
   // SW_SHOWNORMAL, so SW_SHOW is seen on disk only.
   EXPECT_EQ(ReadLittleEndian32(ReadWholeFile(dir / (kVelmora + ".lnk")), kShowCommandOffset),
             static_cast<std::uint32_t>(SW_SHOW));
+}
+
+// A game folder GBK cannot spell ("Jörg", "・", "〜"): the shortcut carries
+// its working folder by its own long name, read back in UTF-16, and its
+// target too where the shell link keeps it (Windows); Wine's keeps it in the
+// system's code page only, and there the target is that very file by its
+// short form rather than a garbled name that leads nowhere.
+TEST_F(Shortcut, CarriesAFolderBeyondGbkByItsOwnName) {
+  const std::wstring folder =
+      *text::WideFromGbk(dir.path()) + L"\\J\u00F6rg\\\u30F4\u30A7\u30EB\u30E2\u30E9\u30FB\u301C";
+  ASSERT_TRUE(CreateDirectoryW(folder.substr(0, folder.rfind(L'\\')).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring target = folder + L"\\brivan_chs.exe";
+  HANDLE made = CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(made, INVALID_HANDLE_VALUE);
+  CloseHandle(made);
+  ASSERT_TRUE(CreateShortcut(*text::GbkSupersetFromWide(folder + L"\\" + *text::WideFromGbk(kVelmora)),
+                             *text::GbkSupersetFromWide(target), kGroup, std::nullopt,
+                             *text::GbkSupersetFromWide(folder + L"\\")));
+
+  ComReference<IShellLinkW> link;
+  ComReference<IPersistFile> file;
+  ASSERT_HRESULT_SUCCEEDED(
+      CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, link.Receive()));
+  ASSERT_HRESULT_SUCCEEDED(link->QueryInterface(IID_IPersistFile, file.Receive()));
+  const std::wstring linkFile = folder + L"\\" + *text::WideFromGbk(kVelmora) + L".lnk";
+  ASSERT_HRESULT_SUCCEEDED(file->Load(linkFile.c_str(), STGM_READ));
+  wchar_t buffer[MAX_PATH] = {};
+  link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH);
+  wchar_t longForm[MAX_PATH] = {};
+  ASSERT_GT(GetLongPathNameW(buffer, longForm, MAX_PATH), 0u) << "the target leads nowhere";
+  EXPECT_EQ(std::wstring(longForm), target);
+  buffer[0] = L'\0';
+  link->GetWorkingDirectory(buffer, MAX_PATH);
+  EXPECT_EQ(std::wstring(buffer), folder + L"\\");
 }
 
 TEST_F(Shortcut, OmittedFieldsStayOutOfTheFileGivenOnesGoIn) {

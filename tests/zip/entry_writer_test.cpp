@@ -61,7 +61,7 @@ TEST(EntryWriter, ResultsAndTheDiskAfterwards) {
       ASSERT_TRUE(SetFileAttributesA((destination / "a.txt").c_str(), FILE_ATTRIBUTE_READONLY));
     }
     EntryTarget target;
-    ASSERT_EQ(ResolveEntryTarget(destination.path() + "\\", info, target), NameVerdict::kAccepted);
+    ASSERT_EQ(ResolveEntryTarget(*MakeTargetRoot(destination.path() + "\\"), info, target), NameVerdict::kAccepted);
 
     EntryWriter writer(nullptr);
     FileTransaction transaction;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <windows.h>
 
+#include "host/wide_text.h"
 #include "support/disk_tree.h"
 #include "support/keep_alive_log.h"
 #include "support/scratch.h"
@@ -212,9 +214,6 @@ std::vector<ExtractionCase> Cases() {
       SecondEntryFails("CRC-32 mismatch, stored", With(File("b.bin", noise, 0), Damage::kWrongCrc)),
       SecondEntryFails("stored data shorter than its size", With(File("b.bin", noise, 0), Damage::kShortData)),
       SecondEntryRefused("encrypted entry", Flagged(File("b.txt", "ciphertext", 0), kEncrypted)),
-      SecondEntryRefused("UTF-8 name the code page lacks", Flagged(File("\xF0\x9F\x98\x80.txt", "e"), kUtf8Name)),
-      // Best fit would write "a.txt".
-      SecondEntryRefused("UTF-8 name that best fit would turn into ASCII", Flagged(File("\xC3\xA2.txt", "e"), kUtf8Name)),
       SecondEntryRefused("invalid UTF-8 name", Flagged(File("\xC3\x28.txt", "e"), kUtf8Name)),
   };
   for (const char* hostile : {"../escaped.txt", "..\\escaped.txt", "sub/../../escaped.txt", "a\\..\\..\\escaped.txt",
@@ -296,6 +295,42 @@ TEST(ExtractArchive, FixtureTable) {
     EXPECT_EQ(recorder.percents, c.percents);
     ExpectTree(root.path(), c.disk, c.result == kExtractCompleted || !c.existing.empty());
   }
+}
+
+// The names of a folder's entries, as the platform's wide listing gives them.
+std::vector<std::wstring> WideNamesIn(const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name != L"." && name != L"..") names.push_back(name);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Names GBK cannot spell, flagged UTF-8 and undeclared from Unix, into a
+// destination GBK cannot spell either: each is written under its own name
+// ("â" is not the "a" best fit would make of it).
+TEST(ExtractArchive, NamesBeyondGbkAreWrittenUnderTheirOwnNames) {
+  ScratchDirectory root;
+  WriteArchive(root / "dt.bin",
+               {Flagged(File("Gr\xC3\xB6\xC3\x9F" "e.txt", "g"), kUtf8Name),
+                Flagged(File("\xC3\xB6/\xC3\xA4.txt", "a"), kUtf8Name),
+                Flagged(File("\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4.txt", "k"), kUtf8Name),
+                MadeOn(File("\xE3\x83\xB4\xE3\x83\xBB\xE3\x80\x9C.txt", "j"), 3),
+                Flagged(File("emoji \xF0\x9F\x98\x80.txt", "e"), kUtf8Name),
+                Flagged(File("\xC3\xA2.txt", "b"), kUtf8Name)});
+  const std::wstring destination = *text::WideFromGbk(root.path()) + L"\\J\u00F6rg";
+  EXPECT_EQ(ExtractArchiveTo(root / "dt.bin", *text::GbkSupersetFromWide(destination), ExtractProgress{}),
+            kExtractCompleted);
+  EXPECT_EQ(WideNamesIn(destination),
+            (std::vector<std::wstring>{L"Gr\u00F6\u00DFe.txt", L"emoji \U0001F600.txt", L"\u00E2.txt", L"\u00F6",
+                                       L"\u30F4\u30FB\u301C.txt", L"\uD55C\uAD6D\uC5B4.txt"}));
+  EXPECT_EQ(WideNamesIn(destination + L"\\\u00F6"), std::vector<std::wstring>{L"\u00E4.txt"});
 }
 
 TEST(ExtractArchive, ProgressReplyCancelsAfterTheCurrentEntry) {

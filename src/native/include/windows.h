@@ -174,7 +174,6 @@ BOOL SetCurrentDirectoryA(LPCSTR path);
 BOOL SetCurrentDirectoryW(LPCWSTR path);
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer);
 // Linux has no short names: the path comes back as it is, when it exists.
-DWORD GetShortPathNameW(LPCWSTR path, LPWSTR buffer, DWORD size);
 
 HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data);
 HANDLE FindFirstFileW(LPCWSTR pattern, LPWIN32_FIND_DATAW data);
