@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "host/wide_text.h"
 #include "support/scratch.h"
 
 namespace testing_support {
@@ -18,12 +19,13 @@ std::int64_t UnixSeconds(const FILETIME& time) {
 
 void ListTree(const std::string& root, const std::string& relative, std::map<std::string, DiskItem>& tree) {
   std::string directory = relative.empty() ? root : root + "\\" + relative;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((directory + "\\*").c_str(), &data);
+  WIN32_FIND_DATAW data;
+  HANDLE search =
+      FindFirstFileW(text::WideFromGbkSuperset(directory + "\\*").value_or(std::wstring()).c_str(), &data);
   if (search == INVALID_HANDLE_VALUE) return;
   std::vector<std::string> subdirectories;
   do {
-    std::string name = data.cFileName;
+    std::string name = text::GbkSupersetFromWide(data.cFileName).value_or("?");
     if (name == "." || name == "..") continue;
     std::string path = relative.empty() ? name : relative + "/" + name;
     DiskItem& item = tree[path];
@@ -32,7 +34,7 @@ void ListTree(const std::string& root, const std::string& relative, std::map<std
     item.modified = UnixSeconds(data.ftLastWriteTime);
     item.accessed = UnixSeconds(data.ftLastAccessTime);
     if (item.directory) subdirectories.push_back(path);
-  } while (FindNextFileA(search, &data));
+  } while (FindNextFileW(search, &data));
   FindClose(search);
   for (const std::string& path : subdirectories) ListTree(root, path, tree);
 }

@@ -1,6 +1,6 @@
 // What a directory holds on disk, read back through the platform's own
-// listing: names as FindFirstFileA gives them (in the ANSI code page), kinds,
-// attributes, times and bytes.
+// listing: names as FindFirstFileW gives them, in the program's own spelling
+// (the GBK superset), kinds, attributes, times and bytes.
 #pragma once
 
 #include <cstdint>

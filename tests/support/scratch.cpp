@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 #include <vector>
+
+#include "host/wide_text.h"
 
 #ifndef _WIN32
 #include <unistd.h>
@@ -53,44 +56,52 @@ ScratchDirectory::ScratchDirectory(const std::string& parent) {
 
 ScratchDirectory::~ScratchDirectory() { RemoveTree(path_); }
 
+namespace {
+
+// Paths in the program's own spelling, the GBK superset, to and from the
+// wide functions, so that names beyond GBK are found, read and removed too.
+std::wstring Wide(const std::string& path) { return text::WideFromGbkSuperset(path).value_or(std::wstring()); }
+
+// The names in directory, without "." and "..", each with whether it is a
+// directory.
+std::vector<std::pair<std::string, bool>> NamesIn(const std::string& directory) {
+  std::vector<std::pair<std::string, bool>> names;
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW(Wide(directory + "\\*").c_str(), &data);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::string name = text::GbkSupersetFromWide(data.cFileName).value_or("?");
+    if (name != "." && name != "..") names.emplace_back(name, (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0);
+  } while (FindNextFileW(search, &data));
+  FindClose(search);
+  return names;
+}
+
+}  // namespace
+
 void RemoveTree(const std::string& path) {
-  DWORD attributes = GetFileAttributesA(path.c_str());
+  const std::wstring wide = Wide(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return;
-  SetFileAttributesA(path.c_str(), (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FILE_ATTRIBUTE_DIRECTORY
-                                                                            : FILE_ATTRIBUTE_NORMAL);
+  SetFileAttributesW(wide.c_str(), (attributes & FILE_ATTRIBUTE_DIRECTORY) ? FILE_ATTRIBUTE_DIRECTORY
+                                                                           : FILE_ATTRIBUTE_NORMAL);
   if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-    DeleteFileA(path.c_str());
+    DeleteFileW(wide.c_str());
     return;
   }
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA data;
-  HANDLE search = FindFirstFileA((path + "\\*").c_str(), &data);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      std::string name = data.cFileName;
-      if (name != "." && name != "..") names.push_back(name);
-    } while (FindNextFileA(search, &data));
-    FindClose(search);
-  }
-  for (const std::string& name : names) RemoveTree(path + "\\" + name);
-  RemoveDirectoryA(path.c_str());
+  for (const auto& [name, directory] : NamesIn(path)) RemoveTree(path + "\\" + name);
+  RemoveDirectoryW(wide.c_str());
 }
 
 std::vector<std::string> FilesUnder(const std::string& root) {
   std::vector<std::string> files;
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((root + "\\*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return files;
-  do {
-    std::string name = entry.cFileName;
-    if (name == "." || name == "..") continue;
-    if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      for (const std::string& inner : FilesUnder(root + "\\" + name)) files.push_back(name + "\\" + inner);
-    } else {
+  for (const auto& [name, directory] : NamesIn(root)) {
+    if (!directory) {
       files.push_back(name);
+      continue;
     }
-  } while (FindNextFileA(search, &entry));
-  FindClose(search);
+    for (const std::string& inner : FilesUnder(root + "\\" + name)) files.push_back(name + "\\" + inner);
+  }
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -123,7 +134,7 @@ std::string ReadAndClose(HANDLE file) {
 }  // namespace
 
 std::string ReadWholeFile(const std::string& path) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE file = CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot open " + path);
   return ReadAndClose(file);
 }

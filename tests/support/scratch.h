@@ -1,6 +1,7 @@
 // Test support shared by both builds: scratch directories and file access
 // through the same Win32 calls the program makes (kernel32 under Wine, the
-// stand-in layer natively).
+// stand-in layer natively). Names that the support lists or reads are in the
+// program's own spelling, the GBK superset, whatever the system's code page.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,8 @@ folder with Chinese names in a UTF-8 locale, and Python's zipfile where an
 archive must take the shape that Windows' own tools, jar tools, .NET or macOS
 give it. Beside the archives, cases.txt says what each must extract to: the
 result, then every directory and file with its name in GBK, as the platform
-lists it under the Chinese code page, and its bytes.
+lists it (in the program's own spelling: GBK, and four bytes of the GB18030
+shape for a character beyond it), and its bytes.
 
 usage: make_corpus.py OUTPUT_DIRECTORY
 """
@@ -34,6 +35,34 @@ TREE_FILES = {
 }
 TREE_EMPTY_DIRECTORIES = ["空目录"]
 
+# Names beyond GBK, as players' folders and other groups' patches hold them:
+# German, Korean, the Japanese "・" and "〜" that GBK lacks, an emoji beyond
+# the basic plane, and the names of libarchive's UTF-8 test archive.
+INTERNATIONAL_FILES = {
+    "Größe.txt": b"size",
+    "ö/ä.txt": b"umlauts",
+    "한국어.txt": b"Korean",
+    "ヴェルモラ・〜.txt": b"Velmora",
+    "emoji 😀.txt": b"emoji",
+    "File 2 - ö.txt": b"file 2",
+    "File 3 - ä.txt": b"file 3",
+}
+
+
+def spelled(name):
+    """A name in the program's own spelling: GBK where it spells the
+    character, else four bytes whose number is the code point."""
+    out = b""
+    for c in name:
+        try:
+            out += c.encode("gbk")
+            continue
+        except UnicodeEncodeError:
+            pass
+        n = ord(c)
+        out += bytes([0x81 + n // 12600, 0x30 + n // 1260 % 10, 0x81 + n // 10 % 126, 0x30 + n % 10])
+    return out
+
 
 def directories_of(files, empty=()):
     found = set(empty)
@@ -44,13 +73,13 @@ def directories_of(files, empty=()):
     return found
 
 
-def make_tree(root):
-    for name, data in TREE_FILES.items():
+def make_tree(root, files=TREE_FILES, empty_directories=TREE_EMPTY_DIRECTORIES):
+    for name, data in files.items():
         path = os.path.join(root, name)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "wb") as f:
             f.write(data)
-    for name in TREE_EMPTY_DIRECTORIES:
+    for name in empty_directories:
         os.makedirs(os.path.join(root, name), exist_ok=True)
 
 
@@ -151,9 +180,9 @@ def main():
         for archive, result, files, directories in cases:
             f.write("case %s %d\n" % (archive, result))
             for name in sorted(directories):
-                f.write("dir %s\n" % name.encode("gbk").hex())
+                f.write("dir %s\n" % spelled(name).hex())
             for name, data in sorted(files.items()):
-                f.write("file %s %s\n" % (name.encode("gbk").hex(), data.hex()))
+                f.write("file %s %s\n" % (spelled(name).hex(), data.hex()))
             f.write("end\n")
     return 0
 
@@ -247,6 +276,23 @@ def build(out, work):
     stale.extra = unicode_path_block(b"fallback.txt", "其他.txt".encode())
     write_python_archive(os.path.join(out, "unicode-path.zip"), [(matching, b"u"), (stale, b"s")])
     cases.append(("unicode-path.zip", EXTRACTED, {"说明.txt": b"u", "renamed.txt": b"s"}, set()))
+
+    # Names beyond GBK, from every tool: each comes out under the name it
+    # spells, as the tools themselves and Python's zipfile extract it.
+    international = os.path.join(work, "international")
+    os.makedirs(international)
+    make_tree(international, INTERNATIONAL_FILES, ())
+    beyond = (INTERNATIONAL_FILES, directories_of(INTERNATIONAL_FILES))
+    for archive, command in [("international-zip.zip", lambda a: ["zip", "-q", "-r", "-D", a, "."]),
+                             ("international-7zz.zip", lambda a: ["7zz", "a", "-tzip", "-bso0", "-bsp0", a, "."]),
+                             ("international-bsdtar.zip", lambda a: ["bsdtar", "--format", "zip", "-cf", a, "."])]:
+        run(command(os.path.join(out, archive)), international)
+        cases.append((archive, EXTRACTED) + beyond)
+    write_python_archive(os.path.join(out, "international-python.zip"),
+                         [(entry(name, 3, 0o100644 << 16), data) for name, data in INTERNATIONAL_FILES.items()])
+    with zipfile.ZipFile(os.path.join(out, "international-python.zip")) as archive:
+        python_names = {name: archive.read(name) for name in archive.namelist()}
+    cases.append(("international-python.zip", EXTRACTED, python_names, directories_of(python_names)))
     return cases
 
 
