@@ -390,4 +390,27 @@ bool ButtonsDisabled(HWND window) {
   return disabled;
 }
 
+COLORREF ScreenCapture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+  const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+ScreenCapture CaptureOnScreen(HWND control) {
+  RECT r{};
+  if (!GetWindowRect(control, &r)) return {};
+  ScreenCapture capture{r.right - r.left, r.bottom - r.top, {}};
+  HDC screen = GetDC(nullptr);
+  capture.pixels = Pixels(screen, r.left, r.top, capture.width, capture.height);
+  ReleaseDC(nullptr, screen);
+  return capture;
+}
+
+HWND FocusedControl(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
 }  // namespace installer_driver

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,5 +132,18 @@ ProgressBarSeen ReadProgressBar(HWND window);
 
 // Whether every button of the window is disabled.
 bool ButtonsDisabled(HWND window);
+
+// What the screen shows of a control, in the control's own coordinates.
+struct ScreenCapture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top first
+  // The pixel as a COLORREF (0x00BBGGRR), as the platform's colours are given.
+  COLORREF At(int x, int y) const;
+};
+ScreenCapture CaptureOnScreen(HWND control);
+
+// The control that holds the keyboard focus in the window's thread, or null.
+HWND FocusedControl(HWND window);
 
 }  // namespace installer_driver

@@ -1,17 +1,20 @@
 // The real installer, started as a player starts it, driven from outside as
 // a player drives it: its window found by caption, its buttons found by
 // their control ids and clicked, every message box read and dismissed, the
-// game folder checked on disk.
+// game folder checked on disk, its buttons' look read off the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/form_ids.h"
 #include "assets/constant_pool.h"
+#include "button_skin/visual_style_look.h"
 #include "install_failure.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
@@ -83,6 +86,59 @@ TEST_F(InstallerEndToEnd, RejectsAFolderThatIsNotTheGameFolder) {
     EXPECT_EQ(installer.WaitForExit(), 0) << PoolText(c.message);
     DeleteFileA((game_ / "DT.BIN").c_str());
   }
+}
+
+// The buttons as the player first sees them: drawn by the program's own skin
+// in the navy scheme, the focused one with its focus rectangle, never the
+// platform's grey buttons. Every other test of the drawn look runs on a test
+// window's Button; this one holds the installer's created handler to
+// activating the style before the window shows.
+TEST_F(InstallerEndToEnd, ShowsItsButtonsInItsOwnLookAtTheFirstShow) {
+  MakeGameFolder();
+  SetCursorPos(0, 0);  // no button hot under the pointer
+  Installer installer = Start();
+  HWND window = installer.MainWindow();
+  ASSERT_NE(window, nullptr);
+  // The window answers once its created handler has returned; the paints of
+  // the first show, still pending then, are made now, before anything else.
+  ASSERT_GE(AnswerTime(window), 0);
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(300);  // until Wine has put what was painted on the screen
+  const HWND focused = FocusedControl(window);
+  const PushButtonPalette& navy = PushButtonPaletteOf(kNavyScheme);
+  int focusRectangles = 0;
+  for (UnitId unit : form_ids::kButtons) {
+    SCOPED_TRACE(testing::Message() << "button " << std::hex << unit);
+    const HWND button = UnitControl(window, unit);
+    ASSERT_NE(button, nullptr);
+    const std::uint32_t state = button == focused ? std::uint32_t{control_state::Focused} : 0u;
+    const PushButtonLook look = PushButtonLookOf(state, navy, GetSysColor(COLOR_BTNFACE));
+    ASSERT_TRUE(look.edge);
+    const ScreenCapture shown = CaptureOnScreen(button);
+    ASSERT_GE(shown.width, 20);
+    ASSERT_GE(shown.height, 10);
+    const int middle = shown.width / 2;
+    EXPECT_EQ(shown.At(1, shown.height / 2), look.frame) << "frame";
+    EXPECT_EQ(shown.At(middle, 2), (*look.edge)[0] & 0xFFFFFF) << "edge band, first row";
+    // The focus rectangle dots every other pixel of the edge band's second
+    // row; without it the row is the band's gradient, close to the first.
+    int dotted = 0;
+    for (int x = 10; x < shown.width - 10; ++x) {
+      const COLORREF band = shown.At(x, 2), row = shown.At(x, 3);
+      const int apart = std::max({std::abs(GetRValue(band) - GetRValue(row)), std::abs(GetGValue(band) - GetGValue(row)),
+                                  std::abs(GetBValue(band) - GetBValue(row))});
+      dotted += apart > 32;
+    }
+    if (look.focusRectangle) {
+      EXPECT_GE(dotted, (shown.width - 20) / 2 - 1) << "focus rectangle";
+      ++focusRectangles;
+    } else {
+      EXPECT_EQ(dotted, 0) << "no focus rectangle";
+    }
+  }
+  EXPECT_EQ(focusRectangles, 1) << "a button holds the focus at the first show";
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(installer.WaitForExit(), 0);
 }
 
 TEST_F(InstallerEndToEnd, InstallsUninstallsAndCloses) {
