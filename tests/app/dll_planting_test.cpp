@@ -121,7 +121,8 @@ class PlantedDlls : public ::testing::Test {
     if (!Exists(DesktopShortcut())) faults.push_back("no shortcut");
     Click(UnitControl(window, form_ids::kUninstallButton));
     Box uninstalled = installer.WaitForBox(60000);
-    if (uninstalled.text != PoolTextWide(pool::Text::UninstalledMessage)) faults.push_back("uninstall: another message");
+    if (uninstalled.text != PoolTextWide(pool::Text::UninstalledMessage))
+      faults.push_back("uninstall: another message");
     installer.Dismiss(uninstalled);
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (installer.WaitForExit() != 0) faults.push_back("no clean exit");

@@ -61,7 +61,8 @@ std::string Unchanged(Text cause) { return std::string(PoolText(cause)) + PoolTe
 // saying that the game folder is unchanged, while the buttons are off, and
 // no shortcut.
 std::vector<std::string> InstallFailed(Text cause) {
-  return {"delay 3000", "delay 3000", Box(Text::ErrorCaption, Unchanged(cause), " flags=0x2010 buttons=off shortcut=no")};
+  return {"delay 3000", "delay 3000",
+          Box(Text::ErrorCaption, Unchanged(cause), " flags=0x2010 buttons=off shortcut=no")};
 }
 
 std::string Game(const char* name) { return GetRunDirectory() + "\\" + name; }

@@ -125,8 +125,9 @@ TEST_F(InstallerEndToEnd, ShowsItsButtonsInItsOwnLookAtTheFirstShow) {
     int dotted = 0;
     for (int x = 10; x < shown.width - 10; ++x) {
       const COLORREF band = shown.At(x, 2), row = shown.At(x, 3);
-      const int apart = std::max({std::abs(GetRValue(band) - GetRValue(row)), std::abs(GetGValue(band) - GetGValue(row)),
-                                  std::abs(GetBValue(band) - GetBValue(row))});
+      const int apart =
+          std::max({std::abs(GetRValue(band) - GetRValue(row)), std::abs(GetGValue(band) - GetGValue(row)),
+                    std::abs(GetBValue(band) - GetBValue(row))});
       dotted += apart > 32;
     }
     if (look.focusRectangle) {
