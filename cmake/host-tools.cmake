@@ -20,7 +20,9 @@ if(CMAKE_CROSSCOMPILING)
   foreach(tool IN LISTS VELMORA_HOST_TOOLS)
     set(VELMORA_TOOL_${tool} ${_tools_dir}/${tool})
   endforeach()
-  set(VELMORA_TOOLS_DEPEND host_tools)
+  # The tools' files as well as the target: the target says nothing of when
+  # a tool changed, and what a changed tool makes must be made again.
+  set(VELMORA_TOOLS_DEPEND host_tools ${_byproducts})
 else()
   add_subdirectory(tools)
   foreach(tool IN LISTS VELMORA_HOST_TOOLS)

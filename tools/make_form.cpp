@@ -137,6 +137,7 @@ class Definition {
     std::string name;  // as spelled, in UTF-8
     UnitRecordFields fields;
     std::vector<std::string> routines;  // of fields.bindings, by name
+    std::string caption;  // the window's or the Button's, in code page 936
   };
   const std::vector<Unit>& units() const { return units_; }
 
@@ -250,15 +251,18 @@ class Definition {
   void FinishUnit() {
     if (part_ != Part::Unit && part_ != Part::WindowBlob && part_ != Part::ButtonBlob) return;
     unitFields_.CheckComplete();
+    std::string caption;
     if (part_ == Part::WindowBlob) {
       blobFields_.CheckComplete();
       unit_.propertyBlob = SerialiseWindowProperties(windowProperties_);
+      caption = windowProperties_.caption;
     } else if (part_ == Part::ButtonBlob) {
       blobFields_.CheckComplete();
       unit_.propertyBlob = SerialiseButtonProperties(buttonProperties_);
+      caption = buttonProperties_.caption;
     }
     windows_.back().units.push_back({unitId_, EncodeUnitRecord(unit_)});
-    units_.push_back({windows_.back().window, unitId_, spelledName_, unit_, routines_});
+    units_.push_back({windows_.back().window, unitId_, spelledName_, unit_, routines_, caption});
     part_ = Part::Window;
   }
 
@@ -440,7 +444,7 @@ std::string UnitsHeader(const std::vector<Definition::Unit>& units) {
       h << "{}";
     else
       h << "kFormBindings" << i;
-    h << "},\n";
+    h << ", " << BytesLiteral(u.caption) << "},\n";
   }
   h << "};\n";
   return h.str();

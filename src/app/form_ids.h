@@ -14,9 +14,9 @@ namespace form_ids {
 constexpr UnitId kStartWindow = kFormUnits[0].window;
 constexpr UnitId kWindowUnit = kFormUnits[0].id;
 constexpr TypeId kWindowType = kFormUnits[0].type;
-constexpr UnitId kUninstallButton = UnitNamed(kFormUnits, "按钮1");  // "卸载汉化"
-constexpr UnitId kForumButton = UnitNamed(kFormUnits, "按钮2");      // "访问汉化组贴吧"
-constexpr UnitId kInstallButton = UnitNamed(kFormUnits, "按钮3");    // "安装汉化"
+constexpr UnitId kUninstallButton = UnitNamed(kFormUnits, "按钮1");
+constexpr UnitId kForumButton = UnitNamed(kFormUnits, "按钮2");
+constexpr UnitId kInstallButton = UnitNamed(kFormUnits, "按钮3");
 constexpr UnitId kZipUnit = UnitNamed(kFormUnits, "ZIP压缩1");
 
 // Every Button of the start window, 按钮1 first: the order in which the

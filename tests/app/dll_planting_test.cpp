@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_ids.h"
 #include "installer_driver.h"
 #include "support/child_process.h"
 #include "support/scratch.h"
@@ -109,20 +110,21 @@ class PlantedDlls : public ::testing::Test {
     std::vector<std::string> faults;
     // The pointer over a button lights it up, which asks the system for the
     // notice that it left (comctl32).
-    HWND install = ButtonCaptioned(window, L"安装汉化");
+    HWND install = UnitControl(window, form_ids::kInstallButton);
     RECT r;
     GetWindowRect(install, &r);
     SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     Sleep(500);
     Click(install);
     Box installed = installer.WaitForBox(60000);
-    if (installed.text != L"汉化安装成功，请运行桌面的快捷方式进入游戏") faults.push_back("install: another message");
+    if (installed.text != PoolTextWide(pool::Text::InstalledMessage)) faults.push_back("install: another message");
     installer.Dismiss(installed);
     for (int i = 0; i < 100 && !Exists(DesktopShortcut()); ++i) Sleep(50);
     if (!Exists(DesktopShortcut())) faults.push_back("no shortcut");
-    Click(ButtonCaptioned(window, L"卸载汉化"));
+    Click(UnitControl(window, form_ids::kUninstallButton));
     Box uninstalled = installer.WaitForBox(60000);
-    if (uninstalled.text != L"《Velmora》汉化卸载成功，感谢使用！") faults.push_back("uninstall: another message");
+    if (uninstalled.text != PoolTextWide(pool::Text::UninstalledMessage))
+      faults.push_back("uninstall: another message");
     installer.Dismiss(uninstalled);
     PostMessageW(window, WM_CLOSE, 0, 0);
     if (installer.WaitForExit() != 0) faults.push_back("no clean exit");

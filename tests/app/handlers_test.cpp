@@ -22,7 +22,7 @@
 
 namespace {
 
-using installer_driver::Gbk;
+using pool::Text;
 using testing_support::Exists;
 using testing_support::ReadWholeFile;
 using testing_support::WriteWholeFile;
@@ -32,7 +32,7 @@ std::vector<std::string> happened;
 
 bool ButtonsEnabled() {
   bool all = true;
-  for (UnitId b : {form_ids::kUninstallButton, form_ids::kForumButton, form_ids::kInstallButton})
+  for (UnitId b : form_ids::kButtons)
     all &= IsWindowEnabled(GetUnitObject(form_ids::kStartWindow, b).hwnd) != FALSE;
   return all;
 }
@@ -47,17 +47,22 @@ int RecordBox(const char* text, const char* caption, UINT flags) {
 
 void RecordDelay(DWORD milliseconds, const KeepAlive*) { happened.push_back("delay " + std::to_string(milliseconds)); }
 
-std::string Box(const char* caption, const char* text, const char* rest) {
-  return "box " + Gbk(caption) + "|" + Gbk(text) + rest;
+// A message box as RecordBox writes it down: the pool's caption and text,
+// then what else was seen.
+std::string Box(Text caption, const std::string& text, const char* rest) {
+  return "box " + std::string(PoolText(caption)) + "|" + text + rest;
 }
+std::string Box(Text caption, Text text, const char* rest) { return Box(caption, PoolText(text), rest); }
+
+// The message for cause, saying that the game folder is unchanged.
+std::string Unchanged(Text cause) { return std::string(PoolText(cause)) + PoolText(Text::UnchangedNote); }
 
 // A failed install: the two pauses, then the failure message for its cause,
 // saying that the game folder is unchanged, while the buttons are off, and
 // no shortcut.
-std::vector<std::string> InstallFailed(const char* cause) {
+std::vector<std::string> InstallFailed(Text cause) {
   return {"delay 3000", "delay 3000",
-          Box("错误", (std::string(cause) + "\r\n\r\n游戏文件没有任何改动。").c_str(),
-              " flags=0x2010 buttons=off shortcut=no")};
+          Box(Text::ErrorCaption, Unchanged(cause), " flags=0x2010 buttons=off shortcut=no")};
 }
 
 std::string Game(const char* name) { return GetRunDirectory() + "\\" + name; }
@@ -98,7 +103,7 @@ TEST_F(Handlers, InstallRunsItsStepsInOrder) {
   OnInstallClicked();
   const std::vector<std::string> expected = {
       "delay 3000", "delay 3000",
-      Box("成功啦", "汉化安装成功，请运行桌面的快捷方式进入游戏", " flags=0x2040 buttons=off shortcut=no")};
+      Box(Text::InstalledCaption, Text::InstalledMessage, " flags=0x2040 buttons=off shortcut=no")};
   EXPECT_EQ(happened, expected);
   EXPECT_TRUE(ButtonsEnabled());
   EXPECT_TRUE(Exists(installer_driver::DesktopShortcut()));
@@ -116,8 +121,7 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
   CloseHandle(game);
   std::vector<std::string> expected = {
       "delay 3000", "delay 3000",
-      Box("错误", "部分汉化文件无法删除，请关闭游戏后重新卸载\r\n\r\n游戏文件没有任何改动。",
-          " flags=0x2010 buttons=off shortcut=yes")};
+      Box(Text::ErrorCaption, Unchanged(Text::UninstallFailedMessage), " flags=0x2010 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
   // None of the three went.
   for (const char* kept : {"brivan_chs.exe", "KrkrUniversalPatch.dll", "video\\brivanop_chs.wmv"})
@@ -126,7 +130,7 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
   happened.clear();
   OnUninstallClicked();
   expected = {"delay 3000", "delay 3000",
-              Box("成功", "《Velmora》汉化卸载成功，感谢使用！", " flags=0x2040 buttons=off shortcut=yes")};
+              Box(Text::UninstalledCaption, Text::UninstalledMessage, " flags=0x2040 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
   EXPECT_FALSE(Exists(Game("brivan_chs.exe")));
   EXPECT_FALSE(Exists(Game("KrkrUniversalPatch.dll")));
@@ -135,7 +139,7 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
 
   happened.clear();
   OnUninstallClicked();
-  expected = {Box("错误", "您还没有安装汉化", " flags=0x2040 buttons=off shortcut=yes")};
+  expected = {Box(Text::ErrorCaption, Text::NotInstalledMessage, " flags=0x2040 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
   EXPECT_TRUE(ButtonsEnabled());
 }
@@ -143,7 +147,7 @@ TEST_F(Handlers, UninstallRemovesWhatInstallBroughtAndReportsWhatItCouldNot) {
 TEST_F(Handlers, AFailedExtractionGetsNoSuccessAndNoShortcut) {
   WriteWholeFile(Game("dt.bin"), std::string("PK\x03\x04", 4) + std::string(60, '\x01'));
   OnInstallClicked();
-  EXPECT_EQ(happened, InstallFailed("补丁文件已损坏或无法读取，请重新下载补丁后再安装。"));
+  EXPECT_EQ(happened, InstallFailed(Text::BadArchiveMessage));
   EXPECT_FALSE(Exists(installer_driver::DesktopShortcut()));
   WritePatchArchive();
 }
@@ -153,7 +157,7 @@ TEST_F(Handlers, ADirectoryWhereThePatchLibraryGoesFailsTheInstall) {
   ASSERT_TRUE(CreateDirectoryA(Game("KrkrUniversalPatch.dll").c_str(), nullptr));
   const std::map<std::string, std::string> before = testing_support::FileContentsUnder(GetRunDirectory());
   OnInstallClicked();
-  EXPECT_EQ(happened, InstallFailed("汉化安装失败，请确认补丁文件完整、游戏未在运行并且磁盘空间充足后重新安装"));
+  EXPECT_EQ(happened, InstallFailed(Text::InstallFailedMessage));
   EXPECT_FALSE(Exists(installer_driver::DesktopShortcut()));
   EXPECT_TRUE(testing_support::IsDirectory(Game("KrkrUniversalPatch.dll")));
   // Nothing of the install stays.
@@ -168,9 +172,8 @@ TEST_F(Handlers, AShortcutThatCannotBeMadeIsToldAfterTheSuccess) {
   RemoveDirectoryW(installer_driver::DesktopShortcut().c_str());
   const std::vector<std::string> expected = {
       "delay 3000", "delay 3000",
-      Box("成功啦", "汉化安装成功，请运行桌面的快捷方式进入游戏", " flags=0x2040 buttons=off shortcut=yes"),
-      Box("提示", "无法在桌面创建快捷方式，请直接运行游戏目录中的 brivan_chs.exe。",
-          " flags=0x2040 buttons=off shortcut=yes")};
+      Box(Text::InstalledCaption, Text::InstalledMessage, " flags=0x2040 buttons=off shortcut=yes"),
+      Box(Text::HintCaption, Text::ShortcutFailedMessage, " flags=0x2040 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
   EXPECT_TRUE(ButtonsEnabled());
 }

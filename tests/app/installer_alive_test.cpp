@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_ids.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
 
@@ -89,8 +90,8 @@ void AskToCloseAndClick(HWND window) {
   SendMessageTimeoutA(window, WM_CLOSE, 0, 0, SMTO_ABORTIFHUNG, 2000, &result);
   PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   PostMessageW(window, WM_SYSKEYDOWN, VK_F4, 1 << 29);  // Alt+F4
-  PostMessageW(ButtonCaptioned(window, L"安装汉化"), WM_KEYDOWN, VK_ESCAPE, 0);
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  PostMessageW(UnitControl(window, form_ids::kInstallButton), WM_KEYDOWN, VK_ESCAPE, 0);
+  Click(UnitControl(window, form_ids::kUninstallButton));
 }
 
 void ExpectAlive(const Samples& samples, const char* sequence) {
@@ -130,7 +131,7 @@ TEST(InstallerAlive, TheWindowLivesShowsProgressAndStaysWhileItInstallsAndUninst
 
   // The install, asked to close twice in the middle: in the first pause and
   // once the bar has started to fill.
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   Box installed;
   bool askedWhileFilling = false;
   Samples install = SampleUntil(
@@ -155,8 +156,8 @@ TEST(InstallerAlive, TheWindowLivesShowsProgressAndStaysWhileItInstallsAndUninst
   std::printf("install: the bar seen at %zu fillings on its way to full\n", partly.size());
 
   ASSERT_NE(installed.hwnd, nullptr);
-  EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
-  EXPECT_EQ(installed.caption, L"成功啦");
+  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
+  EXPECT_EQ(installed.caption, PoolTextWide(pool::Text::InstalledCaption));
   EXPECT_EQ(installed.icon, Icon::Information);
   EXPECT_FALSE(Exists(DesktopShortcut()));
   PressOk(installed);
@@ -175,7 +176,7 @@ TEST(InstallerAlive, TheWindowLivesShowsProgressAndStaysWhileItInstallsAndUninst
   EXPECT_FALSE(Exists(game / "patch.xp3"));
 
   // The uninstall, asked to close in its first pause.
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box uninstalled;
   Samples uninstall = SampleUntil(
       window, [&] { return (uninstalled = installer.WaitForBox(1)).hwnd != nullptr; },
@@ -185,8 +186,8 @@ TEST(InstallerAlive, TheWindowLivesShowsProgressAndStaysWhileItInstallsAndUninst
   ExpectAlive(uninstall, "uninstall");
   EXPECT_EQ(uninstall.fills, std::vector<int>{}) << "uninstall has no bar";
   ASSERT_NE(uninstalled.hwnd, nullptr);
-  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
-  EXPECT_EQ(uninstalled.caption, L"成功");
+  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
+  EXPECT_EQ(uninstalled.caption, PoolTextWide(pool::Text::UninstalledCaption));
   EXPECT_EQ(uninstalled.icon, Icon::Information);
   installer.Dismiss(uninstalled);
   Sleep(300);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "install_failure.h"
+#include "app/form_ids.h"
 #include "installer_driver.h"
 #include "support/disk_tree.h"
 #include "support/scratch.h"
@@ -81,7 +82,7 @@ class InstallerAllOrNothing : public ::testing::Test {
   Installer Start() { return Installer(game_ / "setup.exe", game_.path()); }
 
   // The install fails for cause, and the folder is as it was.
-  void InstallFails(const wchar_t* cause) {
+  void InstallFails(pool::Text cause) {
     const Snapshot before = Snap(game_.path());
     Installer installer = Start();
     ExpectInstallFails(installer, cause);
@@ -93,9 +94,9 @@ class InstallerAllOrNothing : public ::testing::Test {
     Installer installer = Start();
     HWND window = installer.MainWindow();
     ASSERT_NE(window, nullptr);
-    Click(ButtonCaptioned(window, L"安装汉化"));
+    Click(UnitControl(window, form_ids::kInstallButton));
     Box installed = installer.WaitForBox(60000);
-    EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
+    EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
     installer.Dismiss(installed);
     PostMessageW(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(installer.WaitForExit(), 0);
@@ -122,7 +123,7 @@ TEST_F(InstallerAllOrNothing, ADamagedRefusedOrEncryptedEntryInTheMiddle) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WritePatch(FortyEntries(c.entry));
-    InstallFails(kBadArchive);
+    InstallFails(pool::Text::BadArchiveMessage);
   }
   WritePatch(SoundArchive());
   InstallCompletes();
@@ -135,7 +136,7 @@ TEST_F(InstallerAllOrNothing, TheRunningGameOrTheOriginalGameHoldingAFile) {
     HANDLE held = CreateFileA((game_ / "patch.xp3").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    InstallFails(kFileHeld);
+    InstallFails(pool::Text::FileHeldMessage);
     CloseHandle(held);
   }
   // The localised game runs from the folder.
@@ -151,7 +152,7 @@ TEST_F(InstallerAllOrNothing, TheRunningGameOrTheOriginalGameHoldingAFile) {
     ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                                &running));
     Sleep(1000);  // until it has mapped its executable
-    InstallFails(kFileHeld);
+    InstallFails(pool::Text::FileHeldMessage);
     TerminateProcess(running.hProcess, 0);
     WaitForSingleObject(running.hProcess, 10000);
     CloseHandle(running.hProcess);
@@ -171,19 +172,19 @@ TEST_F(InstallerAllOrNothing, AnUninstallWithThePatchLibraryHeldTakesNothing) {
   HANDLE held = CreateFileA((game_ / "KrkrUniversalPatch.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(held, INVALID_HANDLE_VALUE);
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box failed = installer.WaitForBox(30000);
-  EXPECT_EQ(failed.text, std::wstring(L"部分汉化文件无法删除，请关闭游戏后重新卸载") + kUnchanged);
-  EXPECT_EQ(failed.caption, L"错误");
+  EXPECT_EQ(failed.text, UnchangedFailure(pool::Text::UninstallFailedMessage));
+  EXPECT_EQ(failed.caption, PoolTextWide(pool::Text::ErrorCaption));
   EXPECT_EQ(failed.icon, Icon::Hand);
   installer.Dismiss(failed);
   CloseHandle(held);
   EXPECT_EQ(Snap(game_.path()), installed);
 
   // Once the library is let go, the retry takes all three.
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box uninstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
+  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
   installer.Dismiss(uninstalled);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(installer.WaitForExit(), 0);
@@ -208,7 +209,7 @@ TEST_F(InstallerAllOrNothing, ARunKilledDuringTheExtraction) {
     Installer installer = Start();
     HWND window = installer.MainWindow();
     ASSERT_NE(window, nullptr);
-    Click(ButtonCaptioned(window, L"安装汉化"));
+    Click(UnitControl(window, form_ids::kInstallButton));
     // The first file the archive brings, after the first pause.
     bool extracting = false;
     for (int waited = 0; waited < 20000 && !extracting; waited += 5) {

@@ -1,6 +1,8 @@
 #include "installer_driver.h"
 
+#include "app/form_ids.h"
 #include "app/progress_bar_layout.h"
+#include "assets/constant_pool.h"
 
 #include <shlobj.h>
 
@@ -112,6 +114,7 @@ Icon IconOf(HWND box) {
 
 std::wstring Widen(UINT codePage, const std::string& text) {
   int n = MultiByteToWideChar(codePage, 0, text.c_str(), -1, nullptr, 0);
+  if (n <= 0) return L"<not in code page " + std::to_wstring(codePage) + L">";
   std::wstring wide(static_cast<std::size_t>(n), L'\0');
   MultiByteToWideChar(codePage, 0, text.c_str(), -1, wide.data(), n);
   wide.pop_back();
@@ -170,8 +173,12 @@ std::string Gbk(const char* utf8) {
   return out;
 }
 
+std::wstring PoolTextWide(pool::Text text) { return Widen(kGbk, PoolText(text)); }
+
+std::wstring CaptionWide(UnitId unit) { return Widen(kGbk, std::string(CaptionOf(kFormUnits, unit))); }
+
 const std::wstring& WindowCaption() {
-  static const std::wstring caption = L"《Velmora》V1.0汉化补丁安装与卸载器 BySelvane";
+  static const std::wstring caption = CaptionWide(form_ids::kWindowUnit);
   return caption;
 }
 
@@ -249,10 +256,9 @@ long Installer::WaitForExit(DWORD timeoutMs) {
   return static_cast<long>(code);
 }
 
-HWND ButtonCaptioned(HWND window, const std::wstring& caption) {
-  for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-    if (TextOf(child) == caption) return child;
-  return nullptr;
+HWND UnitControl(HWND window, UnitId unit) {
+  const std::uint32_t id = ControlIdOf(kFormUnits, unit);
+  return id == 0 ? nullptr : GetDlgItem(window, static_cast<int>(id));
 }
 
 void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
@@ -260,7 +266,7 @@ void Click(HWND button) { PostMessageW(button, BM_CLICK, 0, 0); }
 std::wstring DesktopShortcut() {
   wchar_t desktop[MAX_PATH] = {};
   SHGetSpecialFolderPathW(nullptr, desktop, CSIDL_DESKTOPDIRECTORY, FALSE);
-  return std::wstring(desktop) + L"\\《Velmora》.lnk";
+  return std::wstring(desktop) + L"\\" + PoolTextWide(pool::Text::ShortcutName) + L".lnk";
 }
 
 bool SaveScreenRect(const RECT& rect, const std::wstring& path) {
@@ -382,6 +388,30 @@ bool ButtonsDisabled(HWND window) {
   bool disabled = !buttons.empty();
   for (HWND button : buttons) disabled &= !IsWindowEnabled(button);
   return disabled;
+}
+
+COLORREF ScreenCapture::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return CLR_INVALID;
+  const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+  const std::uint32_t p = pixels[at];
+  return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+}
+
+ScreenCapture CaptureOnScreen(HWND control) {
+  RECT r{};
+  if (!GetWindowRect(control, &r)) return {};
+  ScreenCapture capture{r.right - r.left, r.bottom - r.top, {}};
+  HDC screen = GetDC(nullptr);
+  capture.pixels = Pixels(screen, r.left, r.top, capture.width, capture.height);
+  ReleaseDC(nullptr, screen);
+  return capture;
+}
+
+HWND FocusedControl(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
 }
 
 }  // namespace installer_driver

@@ -7,14 +7,27 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "assets/constant_pool_layout.h"
+#include "form/description/unit_record.h"
 
 namespace installer_driver {
 
 // A UTF-8 text in GBK, as the program carries its texts and names its files.
 std::string Gbk(const char* utf8);
+
+// A text of the installer's constant pool as the player reads it: its GBK
+// bytes in UTF-16, converted from code page 936 whatever this system's own
+// code page is. The pool's test holds the texts; the others take them here.
+std::wstring PoolTextWide(pool::Text text);
+
+// The caption that the carried form gives a unit (the window's title, a
+// Button's caption), in UTF-16 as above.
+std::wstring CaptionWide(UnitId unit);
 
 // The installer window's title.
 const std::wstring& WindowCaption();
@@ -68,7 +81,9 @@ class Installer {
 // Presses the box's OK without waiting for it to go.
 void PressOk(const Box& box);
 
-HWND ButtonCaptioned(HWND window, const std::wstring& caption);
+// The native window of a unit of the start window, by the control id the
+// engine gives it; null when the window has no such control.
+HWND UnitControl(HWND window, UnitId unit);
 void Click(HWND button);
 
 // The desktop shortcut that a successful install makes.
@@ -117,5 +132,18 @@ ProgressBarSeen ReadProgressBar(HWND window);
 
 // Whether every button of the window is disabled.
 bool ButtonsDisabled(HWND window);
+
+// What the screen shows of a control, in the control's own coordinates.
+struct ScreenCapture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;  // 0x00RRGGBB, rows top first
+  // The pixel as a COLORREF (0x00BBGGRR), as the platform's colours are given.
+  COLORREF At(int x, int y) const;
+};
+ScreenCapture CaptureOnScreen(HWND control);
+
+// The control that holds the keyboard focus in the window's thread, or null.
+HWND FocusedControl(HWND window);
 
 }  // namespace installer_driver

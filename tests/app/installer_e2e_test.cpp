@@ -1,14 +1,20 @@
 // The real installer, started as a player starts it, driven from outside as
-// a player drives it: its window found by caption, its buttons clicked, every
-// message box read and dismissed, the game folder checked on disk.
+// a player drives it: its window found by caption, its buttons found by
+// their control ids and clicked, every message box read and dismissed, the
+// game folder checked on disk, its buttons' look read off the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/form_ids.h"
+#include "assets/constant_pool.h"
+#include "button_skin/visual_style_look.h"
 #include "install_failure.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
@@ -54,15 +60,14 @@ class InstallerEndToEnd : public ::testing::Test {
 struct Rejection {
   bool archive;
   bool imageArchive;
-  const wchar_t* message;
+  pool::Text message;
 };
 
 TEST_F(InstallerEndToEnd, RejectsAFolderThatIsNotTheGameFolder) {
   const Rejection cases[] = {
-      {false, true, L"没有找到所需要的补丁文件，请确认补丁文件是否完整"},
-      {true, false,
-       L"请把该补丁放到《Velmora》的游戏目录下运行安装\r\n或者你还没有安装游戏\r\n请安装游戏后再安装本汉化补丁"},
-      {false, false, L"没有找到所需要的补丁文件，请确认补丁文件是否完整"},
+      {false, true, pool::Text::ArchiveMissing},
+      {true, false, pool::Text::ImageArchiveMissing},
+      {false, false, pool::Text::ArchiveMissing},
   };
   for (const Rejection& c : cases) {
     DeleteFileA((game_ / "dt.bin").c_str());
@@ -72,15 +77,69 @@ TEST_F(InstallerEndToEnd, RejectsAFolderThatIsNotTheGameFolder) {
     Installer installer = Start();
     ASSERT_TRUE(installer.started());
     Box box = installer.WaitForBox();
-    ASSERT_NE(box.hwnd, nullptr) << c.message;
-    EXPECT_EQ(box.text, c.message);
-    EXPECT_EQ(box.caption, L"没有找到文件");
+    ASSERT_NE(box.hwnd, nullptr) << PoolText(c.message);
+    EXPECT_EQ(box.text, PoolTextWide(c.message));
+    EXPECT_EQ(box.caption, PoolTextWide(pool::Text::NotFoundCaption));
     EXPECT_EQ(box.icon, Icon::Exclamation);
     EXPECT_FALSE(installer.MainWindowVisible());
     installer.Dismiss(box);
-    EXPECT_EQ(installer.WaitForExit(), 0) << c.message;
+    EXPECT_EQ(installer.WaitForExit(), 0) << PoolText(c.message);
     DeleteFileA((game_ / "DT.BIN").c_str());
   }
+}
+
+// The buttons as the player first sees them: drawn by the program's own skin
+// in the navy scheme, the focused one with its focus rectangle, never the
+// platform's grey buttons. Every other test of the drawn look runs on a test
+// window's Button; this one holds the installer's created handler to
+// activating the style before the window shows.
+TEST_F(InstallerEndToEnd, ShowsItsButtonsInItsOwnLookAtTheFirstShow) {
+  MakeGameFolder();
+  SetCursorPos(0, 0);  // no button hot under the pointer
+  Installer installer = Start();
+  HWND window = installer.MainWindow();
+  ASSERT_NE(window, nullptr);
+  // The window answers once its created handler has returned; the paints of
+  // the first show, still pending then, are made now, before anything else.
+  ASSERT_GE(AnswerTime(window), 0);
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  Sleep(300);  // until Wine has put what was painted on the screen
+  const HWND focused = FocusedControl(window);
+  const PushButtonPalette& navy = PushButtonPaletteOf(kNavyScheme);
+  int focusRectangles = 0;
+  for (UnitId unit : form_ids::kButtons) {
+    SCOPED_TRACE(testing::Message() << "button " << std::hex << unit);
+    const HWND button = UnitControl(window, unit);
+    ASSERT_NE(button, nullptr);
+    const std::uint32_t state = button == focused ? std::uint32_t{control_state::Focused} : 0u;
+    const PushButtonLook look = PushButtonLookOf(state, navy, GetSysColor(COLOR_BTNFACE));
+    ASSERT_TRUE(look.edge);
+    const ScreenCapture shown = CaptureOnScreen(button);
+    ASSERT_GE(shown.width, 20);
+    ASSERT_GE(shown.height, 10);
+    const int middle = shown.width / 2;
+    EXPECT_EQ(shown.At(1, shown.height / 2), look.frame) << "frame";
+    EXPECT_EQ(shown.At(middle, 2), (*look.edge)[0] & 0xFFFFFF) << "edge band, first row";
+    // The focus rectangle dots every other pixel of the edge band's second
+    // row; without it the row is the band's gradient, close to the first.
+    int dotted = 0;
+    for (int x = 10; x < shown.width - 10; ++x) {
+      const COLORREF band = shown.At(x, 2), row = shown.At(x, 3);
+      const int apart =
+          std::max({std::abs(GetRValue(band) - GetRValue(row)), std::abs(GetGValue(band) - GetGValue(row)),
+                    std::abs(GetBValue(band) - GetBValue(row))});
+      dotted += apart > 32;
+    }
+    if (look.focusRectangle) {
+      EXPECT_GE(dotted, (shown.width - 20) / 2 - 1) << "focus rectangle";
+      ++focusRectangles;
+    } else {
+      EXPECT_EQ(dotted, 0) << "no focus rectangle";
+    }
+  }
+  EXPECT_EQ(focusRectangles, 1) << "a button holds the focus at the first show";
+  PostMessageW(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(installer.WaitForExit(), 0);
 }
 
 TEST_F(InstallerEndToEnd, InstallsUninstallsAndCloses) {
@@ -96,10 +155,10 @@ TEST_F(InstallerEndToEnd, InstallsUninstallsAndCloses) {
   EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 794) / 2);
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 473) / 2);
 
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   Box installed = installer.WaitForBox(30000);
-  EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
-  EXPECT_EQ(installed.caption, L"成功啦");
+  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
+  EXPECT_EQ(installed.caption, PoolTextWide(pool::Text::InstalledCaption));
   EXPECT_EQ(installed.icon, Icon::Information);
   EXPECT_EQ(ReadWholeFile(game_ / "patch_chs.xp3"), std::string(50000, 'p'));
   EXPECT_EQ(ReadWholeFile(game_ / "video\\brivanop_chs.wmv"), "movie");
@@ -113,25 +172,25 @@ TEST_F(InstallerEndToEnd, InstallsUninstallsAndCloses) {
   for (int i = 0; i < 100 && !Exists(DesktopShortcut()); ++i) Sleep(50);
   EXPECT_TRUE(Exists(DesktopShortcut()));
 
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box uninstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
-  EXPECT_EQ(uninstalled.caption, L"成功");
+  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
+  EXPECT_EQ(uninstalled.caption, PoolTextWide(pool::Text::UninstalledCaption));
   EXPECT_FALSE(Exists(game_ / "brivan_chs.exe"));
   EXPECT_FALSE(Exists(game_ / "KrkrUniversalPatch.dll"));
   EXPECT_FALSE(Exists(game_ / "video\\brivanop_chs.wmv"));
   EXPECT_TRUE(Exists(game_ / "evimage.xp3"));
   installer.Dismiss(uninstalled);
 
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box notInstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(notInstalled.text, L"您还没有安装汉化");
-  EXPECT_EQ(notInstalled.caption, L"错误");
+  EXPECT_EQ(notInstalled.text, PoolTextWide(pool::Text::NotInstalledMessage));
+  EXPECT_EQ(notInstalled.caption, PoolTextWide(pool::Text::ErrorCaption));
   EXPECT_EQ(notInstalled.icon, Icon::Information);
   installer.Dismiss(notInstalled);
 
   // Esc closes the window and ends the program.
-  PostMessageW(ButtonCaptioned(window, L"卸载汉化"), WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageW(UnitControl(window, form_ids::kUninstallButton), WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(installer.WaitForExit(), 0);
 }
 
@@ -148,9 +207,9 @@ TEST_F(InstallerEndToEnd, InstallsAnArchiveMadeByExplorer) {
   Installer installer = Start();
   HWND window = installer.MainWindow();
   ASSERT_NE(window, nullptr);
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   Box installed = installer.WaitForBox(30000);
-  EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
+  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
   EXPECT_EQ(ReadWholeFile(game_ / "patch_chs.xp3"), "patch");
   EXPECT_EQ(ReadWholeFile(game_ / Gbk("数据\\剧本\\第一章\\开场.ks")), "*start");
   EXPECT_EQ(ReadWholeFile(game_ / Gbk("数据\\剧本\\第二章.ks")), "*second");
@@ -169,7 +228,7 @@ TEST_F(InstallerEndToEnd, ADamagedArchiveIsReportedAndGetsNoShortcut) {
   WriteWholeFile(game_ / "dt.bin", archive);
   const FolderFiles before = FileContentsUnder(game_.path());
   Installer installer = Start();
-  ExpectInstallFails(installer, kBadArchive);
+  ExpectInstallFails(installer, pool::Text::BadArchiveMessage);
   EXPECT_TRUE(FileContentsUnder(game_.path()) == before) << "the game folder changed";
 }
 
@@ -205,9 +264,9 @@ TEST_F(InstallerEndToEnd, TheImageAsItShipsInstallsItsPayloadsWhole) {
   Installer installer = Start();
   HWND window = installer.MainWindow();
   ASSERT_NE(window, nullptr);
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   Box installed = installer.WaitForBox(60000);
-  EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
+  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
   // Compared whole, but not printed: 35 MB.
   EXPECT_TRUE(ReadWholeFile(game_ / "brivan_chs.exe") == ReadWholeFile(HostPath(FULL_SIZE_GAME_EXE_FILE)));
   EXPECT_TRUE(ReadWholeFile(game_ / "KrkrUniversalPatch.dll") == ReadWholeFile(HostPath(FULL_SIZE_PATCH_DLL_FILE)));
@@ -252,7 +311,7 @@ TEST_F(InstallerEndToEnd, TheRunningGameKeepsItsExecutableAndTheInstallSaysSo) {
   const FolderFiles before = FileContentsUnder(game_.path());
 
   Installer installer = Start();
-  ExpectInstallFails(installer, kFileHeld);
+  ExpectInstallFails(installer, pool::Text::FileHeldMessage);
 
   EXPECT_TRUE(ReadWholeFile(game_ / "brivan_chs.exe") == game) << "the running game's executable was replaced";
   EXPECT_TRUE(FileContentsUnder(game_.path()) == before) << "the game folder changed";

@@ -48,7 +48,7 @@ class InstallerFaults : public ::testing::Test {
 
   // Installs in folder, started from there: the install fails for cause,
   // and the folder is as it was.
-  void InstallFails(const std::string& folder, const wchar_t* cause) {
+  void InstallFails(const std::string& folder, pool::Text cause) {
     const FolderFiles before = FileContentsUnder(folder);
     Installer installer(folder + "\\setup.exe", folder);
     ExpectInstallFails(installer, cause);
@@ -67,7 +67,7 @@ TEST_F(InstallerFaults, NoRoomForTheArchive) {
                                              {"data/scenario.txt", "script"}};
   MakeGameFolder(game.path(), archive);
   ASSERT_TRUE(testing_support::FillLeaving(game.path(), 512 * 1024));
-  InstallFails(game.path(), kNoSpace);
+  InstallFails(game.path(), pool::Text::NoSpaceMessage);
 }
 
 TEST_F(InstallerFaults, NoRoomForThePayloads) {
@@ -78,7 +78,7 @@ TEST_F(InstallerFaults, NoRoomForThePayloads) {
   MakeGameFolder(game.path(), archive);
   // Room for the two small entries, not for the payloads beside the old files.
   ASSERT_TRUE(testing_support::FillLeaving(game.path(), 16 * 1024));
-  InstallFails(game.path(), kNoSpace);
+  InstallFails(game.path(), pool::Text::NoSpaceMessage);
 }
 
 TEST_F(InstallerFaults, AReadOnlyGameFolderLosesNothing) {
@@ -86,7 +86,7 @@ TEST_F(InstallerFaults, AReadOnlyGameFolderLosesNothing) {
   const std::vector<ArchiveEntry> archive = {{"video/brivanop_chs.wmv", "movie"}, {"patch_chs.xp3", "new data"}};
   MakeGameFolder(source.path(), archive);
   std::string game = volumes_->readOnly + source.path().substr(volumes_->readOnlySource.size());
-  InstallFails(game, kAccessDenied);
+  InstallFails(game, pool::Text::AccessDeniedMessage);
 }
 
 }  // namespace

@@ -36,6 +36,21 @@ class InstallerImage : public ::testing::Test {
     return value;
   }
 
+  // The four numbers of the fixed part: file version, then product version.
+  std::vector<unsigned> VersionNumbers() {
+    const std::wstring path(path_.begin(), path_.end());
+    DWORD ignored = 0;
+    std::vector<char> data(GetFileVersionInfoSizeW(path.c_str(), &ignored));
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (data.empty() || !GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(data.size()), data.data()) ||
+        !VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) || length < sizeof *fixed)
+      return {};
+    return {HIWORD(fixed->dwFileVersionMS), LOWORD(fixed->dwFileVersionMS), HIWORD(fixed->dwFileVersionLS),
+            LOWORD(fixed->dwFileVersionLS), HIWORD(fixed->dwProductVersionMS), LOWORD(fixed->dwProductVersionMS),
+            HIWORD(fixed->dwProductVersionLS), LOWORD(fixed->dwProductVersionLS)};
+  }
+
   std::string Manifest() {
     HRSRC found = FindResourceA(module_, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));  // RT_MANIFEST
     if (found == nullptr) return "<no manifest>";
@@ -50,10 +65,16 @@ class InstallerImage : public ::testing::Test {
 TEST_F(InstallerImage, CarriesItsIconPointerAndVersion) {
   EXPECT_NE(FindResourceA(module_, "DEFAULT_ICON", MAKEINTRESOURCEA(14)), nullptr);  // RT_GROUP_ICON
   EXPECT_NE(FindResourceA(module_, MAKEINTRESOURCEA(1032), MAKEINTRESOURCEA(12)), nullptr);  // RT_GROUP_CURSOR
-  EXPECT_EQ(VersionString(L"FileVersion"), L"1.0.0.0");
-  EXPECT_EQ(VersionString(L"ProductVersion"), L"1.0.0.0");
+  // The version as the build gave it to the resource compiler; the texts
+  // around it byte for byte.
+  const std::vector<unsigned> numbers = {INSTALLER_VERSION_NUMBERS};
+  std::vector<unsigned> twice = numbers;
+  twice.insert(twice.end(), numbers.begin(), numbers.end());
+  EXPECT_EQ(VersionNumbers(), twice);
+  EXPECT_EQ(VersionString(L"FileVersion"), L"" INSTALLER_VERSION);
+  EXPECT_EQ(VersionString(L"ProductVersion"), L"" INSTALLER_VERSION);
   EXPECT_EQ(VersionString(L"FileDescription"), L"Tarnwick汉化组");
-  EXPECT_EQ(VersionString(L"ProductName"), L"《Velmora》汉化1.0补丁安装与卸载器");
+  EXPECT_EQ(VersionString(L"ProductName"), L"《Velmora》汉化" INSTALLER_SHORT_VERSION L"补丁安装与卸载器");
 }
 
 // A program with a requested execution level runs without virtualization;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_ids.h"
 #include "installer_driver.h"
 #include "support/corpus_cases.h"
 #include "support/scratch.h"
@@ -198,7 +199,7 @@ TEST_F(InstallerInLocale, InstallsAndUninstallsWithChineseTextsAndNames) {
   }
 
   // Started as a player starts it, from its folder; the window found by its
-  // caption and the buttons by theirs.
+  // caption, and each button showing the caption the form gives it.
   for (GameFolder& game : games_) {
     game.installer.emplace(game.path + L"\\" + kInstallerName, game.path);
     ASSERT_TRUE(game.installer->started());
@@ -207,23 +208,23 @@ TEST_F(InstallerInLocale, InstallsAndUninstallsWithChineseTextsAndNames) {
     game.window = game.installer->MainWindow();
     ASSERT_NE(game.window, nullptr) << game.archive << ": no window captioned " << WindowCaption();
     EXPECT_EQ(TextOf(game.window), WindowCaption());
-    for (const wchar_t* caption : {L"安装汉化", L"卸载汉化", L"访问汉化组贴吧"})
-      EXPECT_NE(ButtonCaptioned(game.window, caption), nullptr) << caption;
+    for (UnitId button : form_ids::kButtons)
+      EXPECT_EQ(TextOf(UnitControl(game.window, button)), CaptionWide(button)) << std::hex << button;
   }
-  for (GameFolder& game : games_) Click(ButtonCaptioned(game.window, L"安装汉化"));
+  for (GameFolder& game : games_) Click(UnitControl(game.window, form_ids::kInstallButton));
   std::vector<Box> installed;
   for (GameFolder& game : games_) {
     installed.push_back(game.installer->WaitForBox(60000));
     ASSERT_NE(installed.back().hwnd, nullptr) << game.archive;
-    EXPECT_EQ(installed.back().text, L"汉化安装成功，请运行桌面的快捷方式进入游戏") << game.archive;
-    EXPECT_EQ(installed.back().caption, L"成功啦") << game.archive;
+    EXPECT_EQ(installed.back().text, PoolTextWide(pool::Text::InstalledMessage)) << game.archive;
+    EXPECT_EQ(installed.back().caption, PoolTextWide(pool::Text::InstalledCaption)) << game.archive;
   }
   // Each shortcut follows its message; the first folder's comes last, so
   // that it is the one the desktop keeps.
   for (int i : {1, 2, 0}) {
     if (i == 0) DeleteFileW(DesktopShortcut().c_str());
     games_[i].installer->Dismiss(installed[i]);
-    EXPECT_TRUE(WaitUntilEnabled(ButtonCaptioned(games_[i].window, L"安装汉化"))) << games_[i].archive;
+    EXPECT_TRUE(WaitUntilEnabled(UnitControl(games_[i].window, form_ids::kInstallButton))) << games_[i].archive;
   }
 
   // The same tree from each archive, by the names the platform lists.
@@ -267,10 +268,10 @@ TEST_F(InstallerInLocale, InstallsAndUninstallsWithChineseTextsAndNames) {
 
   // Uninstall in the Chinese-named folder.
   GameFolder& first = games_[0];
-  Click(ButtonCaptioned(first.window, L"卸载汉化"));
+  Click(UnitControl(first.window, form_ids::kUninstallButton));
   Box uninstalled = first.installer->WaitForBox(60000);
-  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
-  EXPECT_EQ(uninstalled.caption, L"成功");
+  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
+  EXPECT_EQ(uninstalled.caption, PoolTextWide(pool::Text::UninstalledCaption));
   first.installer->Dismiss(uninstalled);
   EXPECT_FALSE(testing_support::Exists(first.path + L"\\brivan_chs.exe"));
   EXPECT_FALSE(testing_support::Exists(first.path + L"\\KrkrUniversalPatch.dll"));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/form_ids.h"
 #include "installer_driver.h"
 
 using namespace installer_driver;
@@ -57,7 +58,7 @@ int wmain(int argc, wchar_t** argv) {
   SaveScreenRect(rect, out + L"\\window.bmp");
   std::printf("Window shown: %ld x %ld at (%ld, %ld)\n", rect.right - rect.left, rect.bottom - rect.top, rect.left,
               rect.top);
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   ProgressBarSeen bar;
   for (int i = 0; i < 1200 && !(bar.filled > 0 && !bar.full()); ++i) {
     Sleep(50);

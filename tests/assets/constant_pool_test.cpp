@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <windows.h>
 
+#include "assets/form_units.h"
 #include "host/file_services.h"
 #include "support/scratch.h"
 
@@ -155,6 +158,25 @@ TEST(ConstantPool, PayloadsAreWrittenOutExactly) {
     std::string written = ReadWholeFile(out);
     EXPECT_TRUE(written == ReadWholeFile(HostPath(c.file))) << c.file;
     EXPECT_EQ(written.substr(0, 2), "MZ");
+  }
+}
+
+// The texts that the form carries, byte for byte beside the pool's: the
+// window's title and every Button's caption, by unit name (the window unit
+// has none). Every other test takes them from the form's units header.
+TEST(CarriedTexts, TheFormsCaptions) {
+  const std::map<std::string_view, std::string> captions = {
+      {"", "《Velmora》V1.0汉化补丁安装与卸载器 BySelvane"},
+      {"按钮1", "卸载汉化"},
+      {"按钮2", "访问汉化组贴吧"},
+      {"按钮3", "安装汉化"},
+      {"ZIP压缩1", ""},
+  };
+  ASSERT_EQ(std::size(kFormUnits), captions.size());
+  for (const DefinedUnit& unit : kFormUnits) {
+    auto caption = captions.find(unit.name);
+    ASSERT_NE(caption, captions.end()) << unit.name;
+    EXPECT_EQ(unit.captionBytes, ToGbk(caption->second)) << unit.name;
   }
 }
 

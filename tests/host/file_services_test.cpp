@@ -229,7 +229,7 @@ TEST(WriteBytesToFile, FailsWithoutTouchingAnything) {
 
 TEST(WriteBytesToFile, WritesAGamePayloadSizedPartWhole) {
   ScratchDirectory dir;
-  std::string payload(35289088, '\0');
+  std::string payload(SHIPPED_GAME_EXE_SIZE, '\0');
   for (std::size_t i = 0; i < payload.size(); i += 4093) payload[i] = static_cast<char>(i / 4093);
   std::string path = dir / "brivan_chs.exe";
   ASSERT_TRUE(WriteBytesToFile(path, {View(payload)}));

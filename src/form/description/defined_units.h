@@ -11,6 +11,7 @@
 #include <span>
 #include <string_view>
 
+#include "form/description/control_ids.h"
 #include "form/description/unit_record.h"
 
 struct DefinedBinding {
@@ -28,6 +29,9 @@ struct DefinedUnit {
   std::int32_t left, top, width, height;
   std::uint32_t flags;
   std::span<const DefinedBinding> bindings;
+  // The window's title or the Button's caption as its property blob holds
+  // it, in code page 936; empty for a unit of a type without one.
+  std::string_view captionBytes;
 };
 
 // The id of the unit named name; a name that no unit has does not compile.
@@ -35,6 +39,30 @@ consteval UnitId UnitNamed(std::span<const DefinedUnit> units, std::string_view 
   for (const DefinedUnit& unit : units)
     if (unit.name == name) return unit.id;
   throw "the form has no unit of that name";
+}
+
+// The control id of the unit's native window while its window is loaded; 0
+// for a window unit and for a unit that the definition lacks.
+constexpr std::uint32_t ControlIdOf(std::span<const DefinedUnit> units, UnitId unit) {
+  std::uint32_t index = 0, count = 0;
+  const DefinedUnit* found = nullptr;
+  for (const DefinedUnit& u : units)
+    if (u.id == unit) found = &u;
+  if (found == nullptr) return 0;
+  for (const DefinedUnit& u : units) {
+    if (u.window != found->window) continue;
+    if (&u == found) index = count;
+    ++count;
+  }
+  return UnitControlId(index, count);
+}
+
+// The caption the definition gives the unit, in code page 936; empty for a
+// unit that has none or that the definition lacks.
+constexpr std::string_view CaptionOf(std::span<const DefinedUnit> units, UnitId unit) {
+  for (const DefinedUnit& u : units)
+    if (u.id == unit) return u.captionBytes;
+  return {};
 }
 
 consteval std::size_t CountOfType(std::span<const DefinedUnit> units, UnitId window, TypeId type) {

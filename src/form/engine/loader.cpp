@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "form/description/common_properties.h"
+#include "form/description/control_ids.h"
 #include "form/description/window_properties.h"
 #include "form/engine/engine_state.h"
 #include "form/engine/events.h"
@@ -110,10 +111,6 @@ bool BroughtForward(WindowTemplate& t) {
   return true;
 }
 
-// Control ids of the units, in creation order.
-constexpr UINT kFirstControlId = 100;
-constexpr UINT kControlIdStep = 10;
-
 struct CreatedUnits {
   HWND window = nullptr;
   std::vector<std::uint32_t> order;  // unit indices, as created
@@ -133,16 +130,14 @@ std::optional<CreatedUnits> CreateUnits(WindowTemplate& t, HWND parent) {
   }
   created.order.push_back(0);
   created.window = live_units::ObjectAt(t, 0)->hwnd;
-  UINT controlId = kFirstControlId;
   for (std::uint32_t i = count; i-- > 1;) {
     bool visible = false;
-    if (!CreateUnit(t, i, created.window, controlId, visible)) {
+    if (!CreateUnit(t, i, created.window, UnitControlId(i, count), visible)) {
       AbandonLoad(t, created.order);
       return std::nullopt;
     }
     created.visible[i] = visible;
     created.order.push_back(i);
-    controlId += kControlIdStep;
   }
   return created;
 }

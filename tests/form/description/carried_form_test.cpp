@@ -27,9 +27,9 @@ extern "C" const std::uint8_t velmora_small_form_end[];
 
 namespace {
 
-// 《Velmora》V1.0汉化补丁安装与卸载器 BySelvane
-const std::string kCaption =
-    "\xA1\xB6Velmora\xA1\xB7V1.0\xBA\xBA\xBB\xAF\xB2\xB9\xB6\xA1\xB0\xB2\xD7\xB0\xD3\xEB\xD0\xB6\xD4\xD8\xC6\xF7 BySelvane";
+// The window's title as the definition gives it; the constant pool's test
+// holds it byte for byte.
+const std::string kCaption(kFormUnits[0].captionBytes);
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -106,13 +106,14 @@ void CheckRecord(const DefinedUnit& u, std::span<const std::uint8_t> record, std
     ASSERT_TRUE(p);
     EXPECT_EQ(blob.size(), 4 * 4 + 4 + 4 + 4 + p->caption.size());
     ButtonProperties expected;  // the defaults, but for the caption
-    expected.caption = p->caption;
+    expected.caption = u.captionBytes;
     EXPECT_FALSE(p->caption.empty());
     EXPECT_EQ(*p, expected);
     EXPECT_EQ(SerialiseButtonProperties(*p), std::vector<std::uint8_t>(blob.begin(), blob.end()));
   } else {
     EXPECT_EQ(u.type, kZipTypeId);
     EXPECT_TRUE(blob.empty());
+    EXPECT_TRUE(u.captionBytes.empty());
   }
 }
 
