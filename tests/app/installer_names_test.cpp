@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/form_ids.h"
 #include "host/handle_owners.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
@@ -90,9 +91,9 @@ TEST(InstallerNames, AFolderAndNamesBeyondGbkInstallAndUninstall) {
   Installer installer(folder + L"\\setup.exe", folder);
   HWND window = installer.MainWindow();
   ASSERT_NE(window, nullptr) << "the installer did not take its folder for the game folder";
-  Click(ButtonCaptioned(window, L"安装汉化"));
+  Click(UnitControl(window, form_ids::kInstallButton));
   Box installed = installer.WaitForBox(60000);
-  EXPECT_EQ(installed.text, L"汉化安装成功，请运行桌面的快捷方式进入游戏");
+  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
   for (const auto& [name, data] : kNames) {
     std::wstring path = folder + L"\\" + Wide(name);
     for (wchar_t& c : path) c = c == L'/' ? L'\\' : c;
@@ -107,9 +108,9 @@ TEST(InstallerNames, AFolderAndNamesBeyondGbkInstallAndUninstall) {
   EXPECT_EQ(link.target, folder + L"\\brivan_chs.exe") << "the shortcut leads to " << link.raw;
   EXPECT_EQ(link.workingDirectory, folder + L"\\");
 
-  Click(ButtonCaptioned(window, L"卸载汉化"));
+  Click(UnitControl(window, form_ids::kUninstallButton));
   Box uninstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(uninstalled.text, L"《Velmora》汉化卸载成功，感谢使用！");
+  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
   installer.Dismiss(uninstalled);
   PostMessageW(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(installer.WaitForExit(), 0);
