@@ -92,7 +92,12 @@ bool AppendGbk(std::string_view gbk, std::wstring& wide) {
 
 std::optional<std::wstring> WideFromGbk(std::string_view gbk) { return Widen(gbk, MB_ERR_INVALID_CHARS); }
 
-std::wstring WideForDisplay(std::string_view gbk) { return Widen(gbk, 0).value_or(std::wstring()); }
+std::wstring WideForDisplay(std::string_view gbk) {
+  // A path the system gave (one that could not be put back, named in a
+  // message) shows by its own name; no carried text holds a four-byte form.
+  if (std::optional<std::wstring> path = WideFromGbkSuperset(gbk)) return *path;
+  return Widen(gbk, 0).value_or(std::wstring());
+}
 
 std::optional<std::string> GbkFromWide(std::wstring_view wide) {
   if (wide.empty()) return std::string();

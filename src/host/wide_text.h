@@ -30,7 +30,8 @@ std::optional<std::wstring> WideFromGbk(std::string_view gbk);
 
 // What a player sees of a GBK text (a caption, a message): bytes that code
 // page 936 does not define show as the platform's default character, as they
-// would on a system whose code page is 936.
+// would on a system whose code page is 936; a text of the GBK superset (a
+// path in a message) shows as the characters it spells.
 std::wstring WideForDisplay(std::string_view gbk);
 
 // A UTF-16 text in GBK, without best fit (which would turn an "é" or an "â"

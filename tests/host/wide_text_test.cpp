@@ -22,6 +22,9 @@ TEST(WideText, GbkAndUtf16RoundTrip) {
   // 《Velmora》 and a full-width colon: the characters of the carried texts
   // beyond Chinese.
   EXPECT_EQ(text::WideFromGbk("\xA1\xB6Velmora\xA1\xB7\xA3\xBA"), L"\u300AVelmora\u300B\uFF1A");
+  // A path beyond GBK, named in a message, shows by its own name.
+  const std::wstring folder = L"C:\\J\u00F6rg\\\u30FB\U0001F600";
+  EXPECT_EQ(text::WideForDisplay(*text::GbkSupersetFromWide(folder)), folder);
 }
 
 TEST(WideText, BytesThatAreNoGbkNameNothingButStillShow) {
