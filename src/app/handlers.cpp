@@ -40,10 +40,6 @@ void SetButtonsDisabled(bool disabled) {
     WriteUnitProperty(form_ids::kStartWindow, button, kPropertyDisabled, -1, disabled ? 1 : 0, 0);
 }
 
-std::uint64_t PayloadBytes() {
-  return std::uint64_t{PoolBytes(pool::Bytes::PayloadGameExe).size} + PoolBytes(pool::Bytes::PayloadPatchDll).size;
-}
-
 // The first line of the message for a failure, by what the player can do.
 Text FailureMessage(FileFailure failure) {
   switch (failure) {

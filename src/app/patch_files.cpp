@@ -11,11 +11,11 @@ using pool::Text;
 
 PatchOutcome OutcomeOf(const FileTransaction& transaction) { return {transaction.failure(), transaction.notRestored()}; }
 
+}  // namespace
+
 std::uint64_t PayloadBytes() {
   return std::uint64_t{PoolBytes(pool::Bytes::PayloadGameExe).size} + PoolBytes(pool::Bytes::PayloadPatchDll).size;
 }
-
-}  // namespace
 
 PatchOutcome InstallPatchFiles(const std::string& gameFolder, InstallerState& state, FileSearchHandle& search,
                                const PatchExtraction& extraction, const KeepAlive* keepAlive) {

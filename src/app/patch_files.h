@@ -4,6 +4,7 @@
 // progress, messages, the shortcut); tests drive these directly.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,6 +23,10 @@ struct PatchOutcome {
 
   bool done() const { return failure == FileFailure::kNone; }
 };
+
+// The bytes the two payloads hold: what the install writes besides the
+// archive's files.
+std::uint64_t PayloadBytes();
 
 // How the install unpacks the patch archive into the game folder, preparing
 // its files in the transaction: what ExtractArchiveTo answers.

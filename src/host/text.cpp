@@ -41,10 +41,18 @@ bool EndsWithBackslash(std::string_view s) {
   return !s.empty() && FindLastBackslash(s) == s.size() - 1;
 }
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+namespace {
+
+template <typename Char>
+bool EqualsIgnoringAsciiCaseOf(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  auto upper = [](Char c) { return c >= 'a' && c <= 'z' ? static_cast<Char>(c - 'a' + 'A') : c; };
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&upper](char x, char y) { return upper(x) == upper(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [&upper](Char x, Char y) { return upper(x) == upper(y); });
 }
+
+}  // namespace
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) { return EqualsIgnoringAsciiCaseOf(a, b); }
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) { return EqualsIgnoringAsciiCaseOf(a, b); }
 
 }  // namespace text

@@ -37,5 +37,6 @@ bool EndsWithBackslash(std::string_view s);
 // Whether a and b are the same but for the case of ASCII letters, as the
 // platform compares the names of devices and window classes.
 bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
 
 }  // namespace text

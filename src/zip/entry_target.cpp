@@ -32,19 +32,13 @@ bool IsForbidden(wchar_t c) {
   return c < 0x20 || c == L'<' || c == L'>' || c == L'"' || c == L'|' || c == L'?' || c == L'*';
 }
 
-bool EqualsIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
-  auto upper = [](wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - L'a' + L'A') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&upper](wchar_t x, wchar_t y) { return upper(x) == upper(y); });
-}
-
 // The platform opens the device whatever follows its name after a dot, and
 // trims trailing spaces: "nul.txt" and "COM1 .log" are devices too.
 bool IsDeviceName(std::wstring_view component) {
   std::wstring_view base = component.substr(0, component.find(L'.'));
   while (!base.empty() && base.back() == L' ') base.remove_suffix(1);
   return std::any_of(std::begin(kDeviceNames), std::end(kDeviceNames),
-                     [base](std::wstring_view device) { return EqualsIgnoringAsciiCase(base, device); });
+                     [base](std::wstring_view device) { return text::EqualsIgnoringAsciiCase(base, device); });
 }
 
 // Trailing dots and spaces are trimmed by the platform, so "..", ". ." and

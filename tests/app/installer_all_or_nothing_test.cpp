@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "install_failure.h"
+#include "installer_answers.h"
 #include "app/form_ids.h"
 #include "installer_driver.h"
 #include "support/disk_tree.h"
@@ -24,23 +24,13 @@
 namespace {
 
 using testing_support::HostPath;
-using testing_support::ReadTree;
 using testing_support::ReadWholeFile;
 using testing_support::ScratchDirectory;
+using testing_support::TemporaryNamesUnder;
+using testing_support::TreeFacts;
 using testing_support::WriteWholeFile;
 using namespace installer_driver;
 using zip_fixture::Entry;
-
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Snap(const std::string& folder) { return testing_support::TreeFacts(folder); }
-
-std::vector<std::string> TemporaryNames(const std::string& folder) {
-  std::vector<std::string> found;
-  for (const auto& [path, item] : ReadTree(folder))
-    if (path.substr(path.rfind('/') + 1).starts_with("~vz")) found.push_back(path);
-  return found;
-}
 
 // Forty entries, as a patch has many; the twentieth is given to the test.
 std::vector<Entry> FortyEntries(Entry twentieth) {
@@ -83,10 +73,10 @@ class InstallerAllOrNothing : public ::testing::Test {
 
   // The install fails for cause, and the folder is as it was.
   void InstallFails(pool::Text cause) {
-    const Snapshot before = Snap(game_.path());
+    const auto before = TreeFacts(game_.path());
     Installer installer = Start();
     ExpectInstallFails(installer, cause);
-    EXPECT_EQ(Snap(game_.path()), before);
+    EXPECT_EQ(TreeFacts(game_.path()), before);
   }
 
   // The cause gone, the install completes and leaves no temporary name.
@@ -94,13 +84,9 @@ class InstallerAllOrNothing : public ::testing::Test {
     Installer installer = Start();
     HWND window = installer.MainWindow();
     ASSERT_NE(window, nullptr);
-    Click(UnitControl(window, form_ids::kInstallButton));
-    Box installed = installer.WaitForBox(60000);
-    EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
-    installer.Dismiss(installed);
-    PostMessageW(window, WM_CLOSE, 0, 0);
-    EXPECT_EQ(installer.WaitForExit(), 0);
-    EXPECT_EQ(TemporaryNames(game_.path()), std::vector<std::string>{});
+    ExpectAnswer(installer, window, form_ids::kInstallButton, pool::Text::InstalledMessage);
+    ExpectCloses(installer, window);
+    EXPECT_EQ(TemporaryNamesUnder(game_.path()), std::vector<std::string>{});
     EXPECT_FALSE(testing_support::Exists(game_ / "patch.xp3"));
     EXPECT_EQ(ReadWholeFile(game_ / "video\\brivanop_chs.wmv"), "the localised movie");
     EXPECT_TRUE(ReadWholeFile(game_ / "brivan_chs.exe") == ReadWholeFile(HostPath(PAYLOAD_GAME_EXE_FILE)));
@@ -164,7 +150,7 @@ TEST_F(InstallerAllOrNothing, TheRunningGameOrTheOriginalGameHoldingAFile) {
 TEST_F(InstallerAllOrNothing, AnUninstallWithThePatchLibraryHeldTakesNothing) {
   WritePatch(SoundArchive());
   InstallCompletes();
-  const Snapshot installed = Snap(game_.path());
+  const auto installed = TreeFacts(game_.path());
   Installer installer = Start();
   HWND window = installer.MainWindow();
   ASSERT_NE(window, nullptr);
@@ -179,18 +165,14 @@ TEST_F(InstallerAllOrNothing, AnUninstallWithThePatchLibraryHeldTakesNothing) {
   EXPECT_EQ(failed.icon, Icon::Hand);
   installer.Dismiss(failed);
   CloseHandle(held);
-  EXPECT_EQ(Snap(game_.path()), installed);
+  EXPECT_EQ(TreeFacts(game_.path()), installed);
 
   // Once the library is let go, the retry takes all three.
-  Click(UnitControl(window, form_ids::kUninstallButton));
-  Box uninstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
-  installer.Dismiss(uninstalled);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(installer.WaitForExit(), 0);
+  ExpectAnswer(installer, window, form_ids::kUninstallButton, pool::Text::UninstalledMessage);
+  ExpectCloses(installer, window);
   for (const char* gone : {"brivan_chs.exe", "KrkrUniversalPatch.dll", "video\\brivanop_chs.wmv"})
     EXPECT_FALSE(testing_support::Exists(game_ / gone)) << gone;
-  EXPECT_EQ(TemporaryNames(game_.path()), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryNamesUnder(game_.path()), std::vector<std::string>{});
 }
 
 // Killed while it extracts, at the first new file of the archive: every file

@@ -15,7 +15,7 @@
 #include "app/form_ids.h"
 #include "assets/constant_pool.h"
 #include "button_skin/visual_style_look.h"
-#include "install_failure.h"
+#include "installer_answers.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
 
@@ -207,18 +207,14 @@ TEST_F(InstallerEndToEnd, InstallsAnArchiveMadeByExplorer) {
   Installer installer = Start();
   HWND window = installer.MainWindow();
   ASSERT_NE(window, nullptr);
-  Click(UnitControl(window, form_ids::kInstallButton));
-  Box installed = installer.WaitForBox(30000);
-  EXPECT_EQ(installed.text, PoolTextWide(pool::Text::InstalledMessage));
+  ExpectAnswer(installer, window, form_ids::kInstallButton, pool::Text::InstalledMessage);
   EXPECT_EQ(ReadWholeFile(game_ / "patch_chs.xp3"), "patch");
   EXPECT_EQ(ReadWholeFile(game_ / Gbk("数据\\剧本\\第一章\\开场.ks")), "*start");
   EXPECT_EQ(ReadWholeFile(game_ / Gbk("数据\\剧本\\第二章.ks")), "*second");
   EXPECT_TRUE(ReadWholeFile(game_ / "data\\image\\ui\\button.png") == picture);
   EXPECT_EQ(ReadWholeFile(game_ / "video\\brivanop_chs.wmv"), "movie");
   EXPECT_TRUE(Exists(game_ / "brivan_chs.exe"));
-  installer.Dismiss(installed);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(installer.WaitForExit(), 0);
+  ExpectCloses(installer, window);
 }
 
 TEST_F(InstallerEndToEnd, ADamagedArchiveIsReportedAndGetsNoShortcut) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "install_failure.h"
+#include "installer_answers.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
 #include "support/volumes.h"

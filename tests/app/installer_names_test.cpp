@@ -14,6 +14,7 @@
 
 #include "app/form_ids.h"
 #include "host/handle_owners.h"
+#include "installer_answers.h"
 #include "installer_driver.h"
 #include "support/scratch.h"
 #include "zip_fixture.h"
@@ -108,12 +109,8 @@ TEST(InstallerNames, AFolderAndNamesBeyondGbkInstallAndUninstall) {
   EXPECT_EQ(link.target, folder + L"\\brivan_chs.exe") << "the shortcut leads to " << link.raw;
   EXPECT_EQ(link.workingDirectory, folder + L"\\");
 
-  Click(UnitControl(window, form_ids::kUninstallButton));
-  Box uninstalled = installer.WaitForBox(30000);
-  EXPECT_EQ(uninstalled.text, PoolTextWide(pool::Text::UninstalledMessage));
-  installer.Dismiss(uninstalled);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  EXPECT_EQ(installer.WaitForExit(), 0);
+  ExpectAnswer(installer, window, form_ids::kUninstallButton, pool::Text::UninstalledMessage);
+  ExpectCloses(installer, window);
   for (const wchar_t* gone : {L"\\brivan_chs.exe", L"\\KrkrUniversalPatch.dll", L"\\video\\brivanop_chs.wmv"})
     EXPECT_FALSE(Exists(folder + gone));
   EXPECT_TRUE(Exists(folder + L"\\" + Wide("한국어.txt")));

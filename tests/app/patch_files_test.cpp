@@ -26,21 +26,10 @@ namespace {
 
 using testing_support::ReadTree;
 using testing_support::ScratchDirectory;
+using testing_support::TemporaryNamesUnder;
+using testing_support::TreeFacts;
 using testing_support::WriteWholeFile;
 using namespace zip_fixture;
-
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Snap(const std::string& folder) { return testing_support::TreeFacts(folder); }
-
-std::vector<std::string> TemporaryNamesIn(const Snapshot& snapshot) {
-  std::vector<std::string> found;
-  for (const auto& [path, facts] : snapshot) {
-    std::size_t cut = path.rfind('/');
-    if (path.compare(cut == std::string::npos ? 0 : cut + 1, 3, "~vz") == 0) found.push_back(path);
-  }
-  return found;
-}
 
 std::string PayloadText(pool::Bytes payload) {
   ByteSetView bytes = PoolBytes(payload);
@@ -273,7 +262,7 @@ TEST_F(PatchFiles, AFaultAtAnyPointLeavesTheFolderAsItWas) {
     SCOPED_TRACE("fault at call " + std::to_string(point) + " of " + std::to_string(total));
     ScratchDirectory game;
     MakeGameFolder(game.path());
-    const Snapshot before = Snap(game.path());
+    const auto before = TreeFacts(game.path());
     Faults::calls = 0;
     Faults::failAt = point;
     Faults::error = errors[point % std::size(errors)];
@@ -291,7 +280,7 @@ TEST_F(PatchFiles, AFaultAtAnyPointLeavesTheFolderAsItWas) {
       continue;
     }
     ++failed;
-    EXPECT_EQ(Snap(game.path()), before);
+    EXPECT_EQ(TreeFacts(game.path()), before);
     EXPECT_EQ(outcome.notRestored, std::vector<std::string>{});
     // Reading the archive counts too: a fault there is an unreadable archive.
     const std::set<FileFailure> causes = {FailureFromError(Faults::error), FileFailure::kBadArchive};
@@ -318,12 +307,12 @@ TEST_F(PatchFiles, AnArchiveRefusedBeforeTheFirstWriteChangesNothing) {
     SCOPED_TRACE(c.what);
     ScratchDirectory game;
     MakeGameFolder(game.path(), c.archive);
-    const Snapshot before = Snap(game.path());
+    const auto before = TreeFacts(game.path());
     Faults::writes.clear();
     const PatchOutcome outcome = Install(game.path());
     EXPECT_EQ(outcome.failure, FileFailure::kBadArchive);
     EXPECT_EQ(Faults::writes, std::vector<std::string>{});
-    EXPECT_EQ(Snap(game.path()), before);
+    EXPECT_EQ(TreeFacts(game.path()), before);
   }
 }
 
@@ -332,23 +321,23 @@ TEST_F(PatchFiles, DamagedDataFoundWhileWritingIsUndone) {
   std::vector<Entry> archive = PatchEntries();
   archive.insert(archive.begin() + 3, With(File("data/broken.txt", Compressible(5000)), Damage::kWrongCrc));
   MakeGameFolder(game.path(), archive);
-  const Snapshot before = Snap(game.path());
+  const auto before = TreeFacts(game.path());
   const PatchOutcome outcome = Install(game.path());
   EXPECT_EQ(outcome.failure, FileFailure::kBadArchive);
   EXPECT_EQ(outcome.notRestored, std::vector<std::string>{});
-  EXPECT_EQ(Snap(game.path()), before);
+  EXPECT_EQ(TreeFacts(game.path()), before);
 }
 
 TEST_F(PatchFiles, TooLittleRoomIsFoundBeforeTheFirstWrite) {
   ScratchDirectory game;
   MakeGameFolder(game.path());
-  const Snapshot before = Snap(game.path());
+  const auto before = TreeFacts(game.path());
   // The archive's files fit; the payloads beside them do not.
   Faults::freeBytes = 20000 + 40;
   Faults::writes.clear();
   EXPECT_EQ(Install(game.path()).failure, FileFailure::kNoSpace);
   EXPECT_EQ(Faults::writes, std::vector<std::string>{});
-  EXPECT_EQ(Snap(game.path()), before);
+  EXPECT_EQ(TreeFacts(game.path()), before);
 }
 
 TEST_F(PatchFiles, AHeldFileFailsTheInstallUntilItIsLetGo) {
@@ -356,7 +345,7 @@ TEST_F(PatchFiles, AHeldFileFailsTheInstallUntilItIsLetGo) {
     SCOPED_TRACE(held);
     ScratchDirectory game;
     MakeGameFolder(game.path());
-    const Snapshot before = Snap(game.path());
+    const auto before = TreeFacts(game.path());
     HANDLE holder = CreateFileA((game / held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
@@ -364,7 +353,7 @@ TEST_F(PatchFiles, AHeldFileFailsTheInstallUntilItIsLetGo) {
     EXPECT_EQ(outcome.failure, FileFailure::kHeld);
     EXPECT_EQ(outcome.notRestored, std::vector<std::string>{});
     CloseHandle(holder);
-    EXPECT_EQ(Snap(game.path()), before);
+    EXPECT_EQ(TreeFacts(game.path()), before);
     EXPECT_TRUE(Install(game.path()).done());
     ExpectContents(game.path(), Installed());
   }
@@ -400,7 +389,7 @@ TEST_F(PatchFiles, AnUninstallTakesAllThreeOrNone) {
   ScratchDirectory game;
   MakeGameFolder(game.path());
   ASSERT_TRUE(Install(game.path()).done());
-  const Snapshot installed = Snap(game.path());
+  const auto installed = TreeFacts(game.path());
 
   HANDLE holder = CreateFileA((game / "KrkrUniversalPatch.dll").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -409,7 +398,7 @@ TEST_F(PatchFiles, AnUninstallTakesAllThreeOrNone) {
   ASSERT_TRUE(outcome);
   EXPECT_EQ(outcome->failure, FileFailure::kHeld);
   CloseHandle(holder);
-  EXPECT_EQ(Snap(game.path()), installed);
+  EXPECT_EQ(TreeFacts(game.path()), installed);
 
   // Once the game has let go, the retry takes all three.
   outcome = Uninstall(game.path());
@@ -418,7 +407,7 @@ TEST_F(PatchFiles, AnUninstallTakesAllThreeOrNone) {
   std::map<std::string, std::string> expected = Installed();
   for (const char* gone : {"KrkrUniversalPatch.dll", "brivan_chs.exe", "video/brivanop_chs.wmv"}) expected.erase(gone);
   ExpectContents(game.path(), expected);
-  EXPECT_EQ(TemporaryNamesIn(Snap(game.path())), std::vector<std::string>{});
+  EXPECT_EQ(TemporaryNamesUnder(game.path()), std::vector<std::string>{});
 
   EXPECT_FALSE(Uninstall(game.path())) << "the second uninstall finds nothing installed";
 }

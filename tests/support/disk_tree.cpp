@@ -72,4 +72,11 @@ std::map<std::string, std::string> TreeFacts(const std::string& root) {
   return facts;
 }
 
+std::vector<std::string> TemporaryNamesUnder(const std::string& root) {
+  std::vector<std::string> found;
+  for (const auto& [path, item] : ReadTree(root))
+    if (path.substr(path.rfind('/') + 1).starts_with("~vz")) found.push_back(path);
+  return found;
+}
+
 }  // namespace testing_support

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <windows.h>
 
@@ -31,5 +32,9 @@ std::map<std::string, DiskItem> ReadTree(const std::string& root);
 // by its name alone. Access times move with reading, and a directory's own
 // time with every name added to it or taken away.
 std::map<std::string, std::string> TreeFacts(const std::string& root);
+
+// The installer's temporary names below root (files whose names begin with
+// "~vz"), as a change that was cut short would leave them.
+std::vector<std::string> TemporaryNamesUnder(const std::string& root);
 
 }  // namespace testing_support
