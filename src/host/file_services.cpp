@@ -45,7 +45,7 @@ std::string RunDirectoryFromModulePath(const std::string& modulePath) {
 
 void InitializeRunDirectory() {
   // The path as the platform names it, however long and whatever its
-  // characters: never an 8.3 alias, which may not exist (a volume without
+  // characters: never a short MS-DOS alias, which may not exist (a volume without
   // short names) and which a shortcut would carry.
   runDirectory = RunDirectoryFromModulePath(platform_files::ModulePath());
   // Paths keep the bare "E:" of a program in a drive's root ("E:\dt.bin"),

@@ -2,7 +2,7 @@
 // converts its paths to UTF-16 and calls the wide function, and each name the
 // platform hands back comes back in the superset, so that a name means the
 // same file whatever the system's code page, and a folder or file whose name
-// GBK cannot spell is reached by that very name, never by an 8.3 alias. A
+// GBK cannot spell is reached by that very name, never by its short MS-DOS alias. A
 // path that is not valid in the superset names no file: the call fails
 // (ERROR_NO_UNICODE_TRANSLATION), touching nothing.
 #pragma once

@@ -21,7 +21,7 @@ std::optional<std::wstring> SavedTarget(const std::wstring& fileName) {
   return std::wstring(target);
 }
 
-// The short 8.3 form of an existing path, in characters every code page has.
+// The short (MS-DOS) form of an existing path, in characters every code page has.
 std::optional<std::wstring> ShortForm(const std::wstring& path) {
   wchar_t shortPath[MAX_PATH] = {};
   DWORD length = GetShortPathNameW(path.c_str(), shortPath, MAX_PATH);

@@ -125,7 +125,7 @@ NameVerdict ResolveEntryTarget(const TargetRoot& root, const ZipEntryInfo& entry
   NameVerdict verdict = CheckEntryName(*name, entry.IsDirectory(), named);
   if (verdict != NameVerdict::kAccepted) return verdict;
   // The target, and a temporary name beside it in the folder that holds it
-  // (which the platform also wants below the limit less a "\" and an 8.3
+  // (which the platform also wants below the limit less a "\" and an MS-DOS
   // name), must fit the platform's path limit.
   const std::wstring_view relativeView = named.relative;
   const std::size_t cut = named.isDirectory ? relativeView.size() : relativeView.rfind(L'\\');

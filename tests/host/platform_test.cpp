@@ -35,7 +35,7 @@ TEST(Platform, ProgramInADriveRootWorksInThatRoot) {
 
 // A game folder whose name GBK cannot spell, as a player named Jörg or a
 // Japanese title has it: the run directory is that folder by its own name,
-// not by the 8.3 alias Wine would have for it, and start-up goes there.
+// not by the short MS-DOS alias Wine would have for it, and start-up goes there.
 TEST(Platform, AFolderGbkCannotSpellIsTheRunDirectoryByItsOwnName) {
   testing_support::ScratchDirectory scratch;
   const std::wstring folder =
