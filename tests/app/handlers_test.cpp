@@ -16,8 +16,10 @@
 #include "form/engine/engine_start.h"
 #include "form/engine/loader.h"
 #include "host/file_services.h"
+#include "host/platform_files.h"
 #include "host/message_box.h"
 #include "installer_driver.h"
+#include "support/disk_tree.h"
 #include "support/scratch.h"
 
 namespace {
@@ -176,6 +178,41 @@ TEST_F(Handlers, AShortcutThatCannotBeMadeIsToldAfterTheSuccess) {
       Box(Text::HintCaption, Text::ShortcutFailedMessage, " flags=0x2040 buttons=off shortcut=yes")};
   EXPECT_EQ(happened, expected);
   EXPECT_TRUE(ButtonsEnabled());
+}
+
+// Every move from the second on is refused, so that the undo cannot bring
+// back what the first one took aside.
+int movesSeen = 0;
+BOOL WINAPI RefuseMovesAfterTheFirst(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (++movesSeen < 2) return MoveFileExW(from, to, flags);
+  SetLastError(ERROR_ACCESS_DENIED);
+  return FALSE;
+}
+
+// What an undo cannot put back is named, and the folder is not called
+// unchanged.
+TEST_F(Handlers, WhatTheUndoCouldNotPutBackIsNamed) {
+  OnInstallClicked();
+  happened.clear();
+  platform_files::FileCalls refusing = platform_files::SystemFileCalls();
+  refusing.moveFileEx = &RefuseMovesAfterTheFirst;
+  const platform_files::FileCalls previous = platform_files::SetFileCalls(refusing);
+  OnInstallClicked();
+  platform_files::SetFileCalls(previous);
+  // The movie, the first file replaced, stays aside.
+  const std::string named = std::string(PoolText(Text::AccessDeniedMessage)) + PoolText(Text::NotRestoredNote) +
+                            "\r\n" + Game("video\\brivanop_chs.wmv");
+  const std::vector<std::string> expected = {"delay 3000", "delay 3000",
+                                             Box(Text::ErrorCaption, named, " flags=0x2010 buttons=off shortcut=yes")};
+  EXPECT_EQ(happened, expected);
+  EXPECT_FALSE(Exists(Game("video\\brivanop_chs.wmv")));
+
+  // The next install sweeps up what was left aside and completes.
+  happened.clear();
+  OnInstallClicked();
+  EXPECT_EQ(happened.size(), 3u);
+  EXPECT_EQ(ReadWholeFile(Game("video\\brivanop_chs.wmv")), "movie");
+  EXPECT_EQ(testing_support::TemporaryNamesUnder(GetRunDirectory()), std::vector<std::string>{});
 }
 
 }  // namespace
